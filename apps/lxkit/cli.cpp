@@ -1,0 +1,108 @@
+#include "cli.h"
+
+#include "platform/core/datetime.h"
+#include "platform/core/locale.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace lxkit {
+
+QString Args::value(const QString &option)
+{
+    if (atEnd())
+        throw UsageError(QStringLiteral("%1 needs a value").arg(option));
+    return take();
+}
+
+namespace {
+
+std::optional<double> cNumber(const QString &text)
+{
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+std::optional<double> isoDate(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(^\s*(\d{1,4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    lx::date::Parts p;
+    p.year = m.captured(1).toInt();
+    p.month = m.captured(2).toInt();
+    p.day = m.captured(3).toInt();
+    p.hour = m.captured(4).toInt();
+    p.minute = m.captured(5).toInt();
+    p.second = m.captured(6).toInt();
+    if (p.year < 100 || p.month < 1 || p.month > 12 || p.day < 1
+        || p.day > lx::date::daysInMonth(p.year, p.month) || p.hour > 23 || p.minute > 59 || p.second > 59)
+        return std::nullopt;
+    return lx::date::serial(p);
+}
+
+} // namespace
+
+lx::Variant parseValue(const QString &text, const QString &type)
+{
+    const QString t = type.toLower();
+    auto number = [&] {
+        const auto v = cNumber(text);
+        if (!v)
+            throw UsageError(QStringLiteral("not a number: %1").arg(text));
+        return *v;
+    };
+    if (t.isEmpty()) {
+        if (const auto v = cNumber(text))
+            return lx::Variant(*v);
+        if (const auto d = isoDate(text))
+            return lx::Variant::date(*d);
+        return lx::Variant(text);
+    }
+    if (t == QLatin1String("string"))
+        return lx::Variant(text);
+    if (t == QLatin1String("null"))
+        return lx::Variant::null();
+    if (t == QLatin1String("empty"))
+        return lx::Variant();
+    if (t == QLatin1String("double"))
+        return lx::Variant(number());
+    if (t == QLatin1String("single"))
+        return lx::Variant(number()).convertTo(lx::vbSingle);
+    if (t == QLatin1String("long"))
+        return lx::Variant(number()).convertTo(lx::vbLong);
+    if (t == QLatin1String("currency"))
+    {
+        const auto d = lx::Decimal::parse(text.trimmed());
+        if (!d)
+            throw UsageError(QStringLiteral("not a number: %1").arg(text));
+        return lx::Variant(lx::Variant(*d).toCurrency());
+    }
+    if (t == QLatin1String("boolean")) {
+        const QString b = text.trimmed().toLower();
+        if (b == QLatin1String("true") || b == QLatin1String("1") || b == QLatin1String("-1"))
+            return lx::Variant(true);
+        if (b == QLatin1String("false") || b == QLatin1String("0"))
+            return lx::Variant(false);
+        throw UsageError(QStringLiteral("not a boolean: %1").arg(text));
+    }
+    if (t == QLatin1String("date")) {
+        if (const auto d = isoDate(text))
+            return lx::Variant::date(*d);
+        throw UsageError(QStringLiteral("not a date (yyyy-mm-dd[ hh:nn:ss]): %1").arg(text));
+    }
+    throw UsageError(QStringLiteral("unknown type: %1").arg(type));
+}
+
+void applyLocale(const QString &name)
+{
+    const QLocale l(name);
+    if (l.language() == QLocale::C && name != QLatin1String("C"))
+        throw UsageError(QStringLiteral("unknown locale: %1").arg(name));
+    lx::Locale::setCurrent(l);
+}
+
+} // namespace lxkit

@@ -1,0 +1,47 @@
+// The lxkit command line: argument reading, value parsing and the subcommand table.
+#pragma once
+
+#include "platform/core/variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace lxkit {
+
+// Bad command-line input: the tool prints the message on one line and exits with status 2.
+class UsageError : public std::runtime_error
+{
+public:
+    explicit UsageError(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+// Reads options and positional arguments in order.
+class Args
+{
+public:
+    explicit Args(QStringList args) : m_args(std::move(args)) {}
+
+    [[nodiscard]] bool atEnd() const { return m_pos >= m_args.size(); }
+    [[nodiscard]] QString peek() const { return atEnd() ? QString() : m_args.at(m_pos); }
+    QString take() { return atEnd() ? QString() : m_args.at(m_pos++); }
+    // The value after an option; UsageError when it is missing.
+    QString value(const QString &option);
+
+private:
+    QStringList m_args;
+    qsizetype m_pos = 0;
+};
+
+// A value given on the command line, read locale-independently: "double", "single", "long",
+// "currency" with a point; "date" as yyyy-mm-dd[ hh:nn[:ss]]; "boolean" as true/false/1/0;
+// "string" as is. An empty type guesses: a number, else a date, else text.
+lx::Variant parseValue(const QString &text, const QString &type);
+
+// Applies --locale L (e.g. it_IT, en_US) to the process-wide locale; UsageError when unknown.
+void applyLocale(const QString &name);
+
+int cmdFormat(Args &args);
+int cmdDemo(Args &args);
+
+} // namespace lxkit

@@ -1,0 +1,154 @@
+// lxkit demo: runs what the kit offers on the sample catalogue and writes the results to a folder.
+#include "cli.h"
+
+#include "platform/core/datetime.h"
+#include "platform/core/error.h"
+#include "platform/core/failure.h"
+#include "platform/core/format.h"
+#include "platform/core/locale.h"
+#include "platform/core/numread.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+#include <cstdio>
+
+namespace lxkit {
+
+namespace {
+
+// One CSV record: comma-separated, fields with a comma are quoted, quotes doubled inside.
+QStringList csvFields(const QString &line)
+{
+    QStringList out;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
+                    field += c;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            out << field;
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    out << field;
+    return out;
+}
+
+struct Table
+{
+    QStringList header;
+    QList<QStringList> rows;
+    [[nodiscard]] QString cell(const QStringList &row, const QString &name) const
+    {
+        const qsizetype i = header.indexOf(name);
+        return i >= 0 && i < row.size() ? row.at(i) : QString();
+    }
+};
+
+Table readCsv(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw lx::Error(53, QStringLiteral("Impossibile aprire %1").arg(path), QStringLiteral("lxkit"));
+    QTextStream in(&f);
+    in.setEncoding(QStringConverter::Utf8);
+    Table t;
+    t.header = csvFields(in.readLine());
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (!line.isEmpty())
+            t.rows << csvFields(line);
+    }
+    return t;
+}
+
+} // namespace
+
+int cmdDemo(Args &args)
+{
+    QString out = QStringLiteral("build/demo");
+    QString data = QStringLiteral(LX_DATA_DIR);
+    while (!args.atEnd()) {
+        const QString a = args.take();
+        if (a == QLatin1String("--out"))
+            out = args.value(a);
+        else if (a == QLatin1String("--data"))
+            data = args.value(a);
+        else
+            throw UsageError(QStringLiteral("unknown option: %1").arg(a));
+    }
+    if (!QDir().mkpath(out))
+        throw UsageError(QStringLiteral("cannot create the output folder: %1").arg(out));
+
+    lx::Locale::setCurrent(QLocale(QLocale::Italian, QLocale::Italy));
+    const Table groups = readCsv(data + QStringLiteral("/catalogue/groups.csv"));
+    const Table materials = readCsv(data + QStringLiteral("/catalogue/materials.csv"));
+
+    // The catalogue as a formatted listing: numbers and dates under the Italian locale.
+    QString text;
+    QTextStream s(&text);
+    s << "Catalogo materiali\n\n";
+    QHash<QString, QString> groupName;
+    for (const QStringList &g : groups.rows) {
+        groupName.insert(groups.cell(g, QStringLiteral("CODE")), groups.cell(g, QStringLiteral("DESCRIZ")));
+        const lx::Variant updated = parseValue(groups.cell(g, QStringLiteral("DATAAGG")), QStringLiteral("date"));
+        s << lx::format(lx::Variant(groups.cell(g, QStringLiteral("CODE"))), QStringLiteral("@@@")) << "  "
+          << groups.cell(g, QStringLiteral("DESCRIZ")) << " (agg. "
+          << lx::format(updated, QStringLiteral("d mmmm yyyy")) << ")\n";
+    }
+    s << "\n";
+
+    // Each material row is one step: a row with missing data fails and is skipped, as a
+    // loader does when its answer provider says Ignore.
+    QStringList skipped;
+    lx::StepRunner runner([&](const lx::Error &e, const QString &routine) {
+        skipped << QStringLiteral("%1: %2").arg(routine, e.Description());
+        return lx::AnswerIgnore;
+    }, QString());
+    int listed = 0;
+    for (const QStringList &m : materials.rows) {
+        runner.setRoutine(QStringLiteral("Materiale %1").arg(materials.cell(m, QStringLiteral("CODE"))));
+        runner.run([&] {
+            const double lambda = lx::leadingNumber(materials.cell(m, QStringLiteral("CONDUTT")));
+            const double rho = lx::leadingNumber(materials.cell(m, QStringLiteral("MASSAVOL")));
+            if (lambda <= 0 || rho <= 0)
+                lx::raise(5, QStringLiteral("dati incompleti"), QStringLiteral("demo"));
+            s << lx::format(lx::Variant(materials.cell(m, QStringLiteral("CODE"))), QStringLiteral("@@@@@")) << "  "
+              << lx::format(lx::Variant(lambda), QStringLiteral("0.000")) << " W/mK  "
+              << lx::format(lx::Variant(rho), QStringLiteral("#,##0")) << " kg/m³  "
+              << groupName.value(materials.cell(m, QStringLiteral("PAGE"))) << " - "
+              << materials.cell(m, QStringLiteral("DESCR")) << "\n";
+            ++listed;
+        });
+    }
+    s << "\nMateriali esclusi:\n";
+    for (const QString &line : std::as_const(skipped))
+        s << "  " << line << "\n";
+    s.flush();
+
+    const QString path = QDir(out).filePath(QStringLiteral("catalogo.txt"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+        throw lx::Error(75, QStringLiteral("Impossibile scrivere %1").arg(path), QStringLiteral("lxkit"));
+    std::printf("%s: %d materiali, %d esclusi\n", path.toUtf8().constData(), listed,
+                static_cast<int>(skipped.size()));
+    return 0;
+}
+
+} // namespace lxkit

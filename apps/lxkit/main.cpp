@@ -1,0 +1,74 @@
+// lxkit: the command-line tool over the Lx libraries, for scripting and black-box tests.
+#include "cli.h"
+
+#include "platform/core/error.h"
+
+#include <QApplication>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+struct Command
+{
+    const char *name;
+    int (*run)(lxkit::Args &);
+    const char *usage;
+};
+
+const Command commands[] = {
+    {"format", lxkit::cmdFormat,
+     "format VALUE PATTERN [--type double|single|long|date|string|boolean|currency] [--locale L]"},
+    {"demo", lxkit::cmdDemo, "demo [--out DIR]"},
+};
+
+void printUsage(FILE *to)
+{
+    std::fprintf(to, "usage: lxkit --version\n");
+    for (const Command &c : commands)
+        std::fprintf(to, "       lxkit %s\n", c.usage);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Widgets and painting work without a display: default to the offscreen platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    lxkit::Args args(arguments);
+
+    const QString first = args.take();
+    if (first == QLatin1String("--version")) {
+        std::printf("lxkit %s\n", LX_VERSION);
+        return 0;
+    }
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        printUsage(stdout);
+        return 0;
+    }
+    for (const Command &c : commands) {
+        if (first != QLatin1String(c.name))
+            continue;
+        try {
+            return c.run(args);
+        } catch (const lxkit::UsageError &e) {
+            std::fprintf(stderr, "lxkit %s: %s\n", c.name, e.what());
+            return 2;
+        } catch (const lx::Error &e) {
+            std::fprintf(stderr, "lxkit %s: error %d: %s\n", c.name, e.Number(),
+                         e.Description().toLocal8Bit().constData());
+            return 1;
+        }
+    }
+    if (first.isEmpty())
+        std::fprintf(stderr, "lxkit: missing command\n");
+    else
+        std::fprintf(stderr, "lxkit: unknown command: %s\n", first.toLocal8Bit().constData());
+    printUsage(stderr);
+    return 2;
+}

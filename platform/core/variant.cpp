@@ -1,0 +1,1065 @@
+#include "platform/core/variant.h"
+
+#include "platform/core/datetime.h"
+#include "platform/core/error.h"
+#include "platform/core/locale.h"
+#include "platform/core/numread.h"
+
+#include <QStringList>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace lx {
+
+Object::~Object() = default;
+
+namespace {
+
+using Int128 = Decimal::Int128;
+
+// 2^96 - 1: the largest decimal mantissa.
+const Int128 DecimalMax = (static_cast<Int128>(1) << 96) - 1;
+
+Int128 pow10i(int n)
+{
+    Int128 r = 1;
+    for (int i = 0; i < n; ++i)
+        r *= 10;
+    return r;
+}
+
+// Divides by 10^n rounding half to even.
+Int128 divRoundEven(Int128 v, int n)
+{
+    if (n <= 0)
+        return v;
+    const Int128 d = pow10i(n);
+    Int128 q = v / d;
+    Int128 r = v % d;
+    if (r < 0)
+        r = -r;
+    const Int128 twice = r * 2;
+    if (twice > d || (twice == d && (q % 2 != 0)))
+        q += v < 0 ? -1 : 1;
+    return q;
+}
+
+QString int128ToString(Int128 v)
+{
+    if (v == 0)
+        return QStringLiteral("0");
+    const bool neg = v < 0;
+    QString s;
+    while (v != 0) {
+        int digit = static_cast<int>(v % 10);
+        if (digit < 0)
+            digit = -digit;
+        s.prepend(QChar(u'0' + digit));
+        v /= 10;
+    }
+    if (neg)
+        s.prepend(QLatin1Char('-'));
+    return s;
+}
+
+// "%.<precision>G" in the C locale with the point replaced by the given decimal separator.
+QString generalText(double v, int precision, QChar decimal)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*G", precision, v);
+    QString s = QString::fromLatin1(buf);
+    s.replace(QLatin1Char('.'), decimal);
+    return s;
+}
+
+double checkedFinite(double v)
+{
+    if (!std::isfinite(v))
+        raise(err::Overflow);
+    return v;
+}
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Lenient date and time reading under the locale: numbers separated by the date separators,
+// month names (locale and English), times h:m[:s] with optional AM/PM.
+struct DateToken
+{
+    enum Kind { Number, Month, Am, Pm } kind;
+    int value = 0;
+    int digits = 0;
+};
+
+std::optional<int> monthFromName(const QString &word)
+{
+    const QLocale l = Locale::current();
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    for (int m = 1; m <= 12; ++m) {
+        for (const QLocale &loc : {l, en}) {
+            for (auto fmt : {QLocale::LongFormat, QLocale::ShortFormat}) {
+                QString name = loc.monthName(m, fmt);
+                if (name.endsWith(QLatin1Char('.')))
+                    name.chop(1);
+                if (!name.isEmpty() && name.compare(word, Qt::CaseInsensitive) == 0)
+                    return m;
+                name = loc.standaloneMonthName(m, fmt);
+                if (name.endsWith(QLatin1Char('.')))
+                    name.chop(1);
+                if (!name.isEmpty() && name.compare(word, Qt::CaseInsensitive) == 0)
+                    return m;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool isDayName(const QString &word)
+{
+    const QLocale l = Locale::current();
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    for (int d = 1; d <= 7; ++d) {
+        for (const QLocale &loc : {l, en}) {
+            for (auto fmt : {QLocale::LongFormat, QLocale::ShortFormat}) {
+                QString name = loc.dayName(d, fmt);
+                if (name.endsWith(QLatin1Char('.')))
+                    name.chop(1);
+                if (!name.isEmpty() && name.compare(word, Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+int windowYear(int year, int digits)
+{
+    if (digits <= 2 && year < 100)
+        return year < 30 ? 2000 + year : 1900 + year;
+    return year;
+}
+
+bool validDate(int y, int m, int d)
+{
+    return y >= 100 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= date::daysInMonth(y, m);
+}
+
+std::optional<double> parseDateText(QStringView input)
+{
+    const QString text = input.toString().trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    const QString timeSep = Locale::timeSeparator();
+    std::vector<int> dateNums, dateDigits;
+    std::optional<int> monthName;
+    std::vector<int> timeNums;
+    bool am = false, pm = false;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (isDigit(c)) {
+            qsizetype j = i;
+            while (j < n && isDigit(text.at(j)))
+                ++j;
+            if (j - i > 4)
+                return std::nullopt;
+            const int value = text.mid(i, j - i).toInt();
+            const bool timeFollows = j < n && (text.at(j) == QLatin1Char(':') || text.mid(j).startsWith(timeSep));
+            if (timeFollows || (!timeNums.empty() && timeNums.size() < 3 && i > 0
+                                && (text.at(i - 1) == QLatin1Char(':') || text.mid(0, i).endsWith(timeSep)))) {
+                timeNums.push_back(value);
+            } else {
+                dateNums.push_back(value);
+                dateDigits.push_back(static_cast<int>(j - i));
+            }
+            i = j;
+        } else if (c.isLetter()) {
+            qsizetype j = i;
+            while (j < n && c.isLetter() && text.at(j).isLetter())
+                ++j;
+            const QString word = text.mid(i, j - i);
+            if (word.compare(QLatin1String("am"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("a"), Qt::CaseInsensitive) == 0
+                || word.compare(Locale::amText(), Qt::CaseInsensitive) == 0) {
+                am = true;
+            } else if (word.compare(QLatin1String("pm"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("p"), Qt::CaseInsensitive) == 0
+                       || word.compare(Locale::pmText(), Qt::CaseInsensitive) == 0) {
+                pm = true;
+            } else if (auto m = monthFromName(word); m && !monthName) {
+                monthName = m;
+            } else if (!isDayName(word)) {
+                return std::nullopt;
+            }
+            i = j;
+        } else if (c.isSpace() || c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.')
+                   || c == QLatin1Char(',') || c == QLatin1Char(':') || QString(c) == timeSep
+                   || QString(c) == Locale::dateSeparator()) {
+            ++i;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (dateNums.empty() && timeNums.empty() && !monthName)
+        return std::nullopt;
+
+    double result = 0;
+    if (!dateNums.empty() || monthName) {
+        const date::Parts today = date::split(date::today());
+        int y = today.year, m = 0, d = 0;
+        const QString order = Locale::shortDateOrder();
+        if (monthName) {
+            m = *monthName;
+            if (dateNums.size() == 1) {
+                d = 1;
+                if (dateDigits[0] > 2 || dateNums[0] > 31)
+                    y = windowYear(dateNums[0], dateDigits[0]);
+                else
+                    d = dateNums[0];
+            } else if (dateNums.size() == 2) {
+                d = dateNums[0];
+                y = windowYear(dateNums[1], dateDigits[1]);
+                if (dateDigits[0] > 2) {
+                    y = windowYear(dateNums[0], dateDigits[0]);
+                    d = dateNums[1];
+                }
+            } else {
+                return std::nullopt;
+            }
+        } else if (dateNums.size() == 3) {
+            int a = dateNums[0], b = dateNums[1], c = dateNums[2];
+            if (dateDigits[0] > 2 || a > 31) {
+                y = windowYear(a, dateDigits[0]);
+                m = b;
+                d = c;
+            } else {
+                y = windowYear(c, dateDigits[2]);
+                if (order == QLatin1String("mdy")) {
+                    m = a;
+                    d = b;
+                } else {
+                    d = a;
+                    m = b;
+                }
+                if (!validDate(y, m, d) && validDate(y, d, m))
+                    std::swap(m, d);
+            }
+        } else if (dateNums.size() == 2) {
+            int a = dateNums[0], b = dateNums[1];
+            if (order == QLatin1String("mdy")) {
+                m = a;
+                d = b;
+            } else {
+                d = a;
+                m = b;
+            }
+            if (!validDate(y, m, d)) {
+                if (validDate(y, d, m)) {
+                    std::swap(m, d);
+                } else if (a <= 12 && (b > 31 || dateDigits[1] > 2)) {
+                    m = a;
+                    y = windowYear(b, dateDigits[1]);
+                    d = 1;
+                } else {
+                    return std::nullopt;
+                }
+            }
+        } else {
+            return std::nullopt;
+        }
+        if (!validDate(y, m, d))
+            return std::nullopt;
+        result = date::serial(y, m, d);
+    }
+    if (!timeNums.empty()) {
+        int h = timeNums[0];
+        const int mi = timeNums.size() > 1 ? timeNums[1] : 0;
+        const int s = timeNums.size() > 2 ? timeNums[2] : 0;
+        if (am || pm) {
+            if (h < 1 || h > 12)
+                return std::nullopt;
+            h = (h % 12) + (pm ? 12 : 0);
+        }
+        if (h > 23 || mi > 59 || s > 59)
+            return std::nullopt;
+        const double t = date::timeSerial(h, mi, s);
+        result = result < 0 ? result - t : result + t;
+    } else if (am || pm) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+Currency currencyFromDouble(double v)
+{
+    const double scaled = std::nearbyint(v * 10000.0);
+    if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2233720368547758e18)
+        raise(err::Overflow);
+    return Currency{static_cast<std::int64_t>(scaled)};
+}
+
+std::int64_t roundedInteger(const Variant &v, double lo, double hi)
+{
+    const double d = roundHalfEven(v.toDouble());
+    if (!(d >= lo && d <= hi))
+        raise(err::Overflow);
+    return static_cast<std::int64_t>(d);
+}
+
+} // namespace
+
+double roundHalfEven(double v)
+{
+    // nearbyint uses the current rounding mode, which is round-to-nearest-even by default.
+    return std::nearbyint(v);
+}
+
+// --- Decimal ---------------------------------------------------------------------------------
+
+double Decimal::toDouble() const
+{
+    return std::strtod(toString().toLatin1().constData(), nullptr);
+}
+
+QString Decimal::toString(QChar decimalPoint) const
+{
+    QString digits = int128ToString(mantissa < 0 ? -mantissa : mantissa);
+    if (scale > 0) {
+        if (digits.size() <= scale)
+            digits.prepend(QString(scale - digits.size() + 1, QLatin1Char('0')));
+        digits.insert(digits.size() - scale, decimalPoint);
+    }
+    if (mantissa < 0)
+        digits.prepend(QLatin1Char('-'));
+    return digits;
+}
+
+std::optional<Decimal> Decimal::parse(QStringView text)
+{
+    qsizetype i = 0;
+    bool neg = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        neg = text.at(i++) == QLatin1Char('-');
+    Int128 m = 0;
+    int scale = 0;
+    bool point = false, any = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (isDigit(c)) {
+            any = true;
+            if (m > DecimalMax / 10) {
+                // More digits than fit: those after the point are rounded away.
+                if (!point)
+                    return std::nullopt;
+                continue;
+            }
+            m = m * 10 + (c.unicode() - u'0');
+            if (point)
+                ++scale;
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!any || m > DecimalMax)
+        return std::nullopt;
+    while (scale > 28) {
+        m = divRoundEven(m, 1);
+        --scale;
+    }
+    Decimal d;
+    d.mantissa = neg ? -m : m;
+    d.scale = scale;
+    return d;
+}
+
+Decimal Decimal::fromDouble(double value)
+{
+    if (!std::isfinite(value))
+        raise(err::Overflow);
+    if (value == 0)
+        return Decimal{};
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", value);  // 15 significant digits
+    const QString s = QString::fromLatin1(buf);
+    const qsizetype e = s.indexOf(QLatin1Char('e'));
+    const int exponent = s.mid(e + 1).toInt();
+    QString digits = s.left(e);
+    const bool neg = digits.startsWith(QLatin1Char('-'));
+    digits.remove(QLatin1Char('-')).remove(QLatin1Char('.'));
+    Int128 m = 0;
+    for (const QChar c : std::as_const(digits))
+        m = m * 10 + (c.unicode() - u'0');
+    int scale = 14 - exponent;
+    if (scale < 0) {
+        if (-scale > 28)
+            raise(err::Overflow);
+        m *= pow10i(-scale);
+        scale = 0;
+    } else if (scale > 28) {
+        m = divRoundEven(m, scale - 28);
+        scale = 28;
+    }
+    if (m > DecimalMax)
+        raise(err::Overflow);
+    while (scale > 0 && m % 10 == 0) {
+        m /= 10;
+        --scale;
+    }
+    Decimal d;
+    d.mantissa = neg ? -m : m;
+    d.scale = scale;
+    return d;
+}
+
+bool operator==(const Decimal &a, const Decimal &b)
+{
+    Int128 ma = a.mantissa, mb = b.mantissa;
+    int sa = a.scale, sb = b.scale;
+    while (sa < sb) { ma *= 10; ++sa; }
+    while (sb < sa) { mb *= 10; ++sb; }
+    return ma == mb;
+}
+
+// --- Array -----------------------------------------------------------------------------------
+
+Array::Array(VarType elementType, std::vector<Bounds> bounds)
+    : m_elementType(elementType)
+    , m_bounds(std::move(bounds))
+{
+    if (m_bounds.empty() || m_bounds.size() > 60)
+        raise(err::SubscriptOutOfRange);
+    std::size_t total = 1;
+    for (const Bounds &b : m_bounds) {
+        if (b.upper < b.lower - 1)
+            raise(err::SubscriptOutOfRange);
+        total *= static_cast<std::size_t>(b.count());
+    }
+    m_data.assign(total, zero());
+}
+
+Variant Array::zero() const
+{
+    switch (m_elementType) {
+    case vbInteger: return Variant(std::int16_t{0});
+    case vbLong: return Variant(std::int32_t{0});
+    case vbSingle: return Variant(0.0f);
+    case vbDouble: return Variant(0.0);
+    case vbCurrency: return Variant(Currency{});
+    case vbDate: return Variant::date(0);
+    case vbString: return Variant(QString());
+    case vbObject: return Variant::nothing();
+    case vbError: return Variant::error(0);
+    case vbBoolean: return Variant(false);
+    case vbDecimal: return Variant(Decimal{});
+    case vbByte: return Variant(std::uint8_t{0});
+    default: return Variant();
+    }
+}
+
+int Array::lbound(int dimension) const
+{
+    if (dimension < 1 || dimension > dimensions())
+        raise(err::SubscriptOutOfRange);
+    return m_bounds[static_cast<std::size_t>(dimension - 1)].lower;
+}
+
+int Array::ubound(int dimension) const
+{
+    if (dimension < 1 || dimension > dimensions())
+        raise(err::SubscriptOutOfRange);
+    return m_bounds[static_cast<std::size_t>(dimension - 1)].upper;
+}
+
+std::size_t Array::offset(const std::vector<int> &indices) const
+{
+    if (indices.size() != m_bounds.size())
+        raise(err::SubscriptOutOfRange);
+    std::size_t off = 0, stride = 1;
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        const Bounds &b = m_bounds[k];
+        if (indices[k] < b.lower || indices[k] > b.upper)
+            raise(err::SubscriptOutOfRange);
+        off += static_cast<std::size_t>(indices[k] - b.lower) * stride;
+        stride *= static_cast<std::size_t>(b.count());
+    }
+    return off;
+}
+
+const Variant &Array::at(const std::vector<int> &indices) const
+{
+    return m_data[offset(indices)];
+}
+
+void Array::set(const std::vector<int> &indices, const Variant &value)
+{
+    setFlat(offset(indices), value);
+}
+
+const Variant &Array::flat(std::size_t i) const
+{
+    if (i >= m_data.size())
+        raise(err::SubscriptOutOfRange);
+    return m_data[i];
+}
+
+void Array::setFlat(std::size_t i, const Variant &value)
+{
+    if (i >= m_data.size())
+        raise(err::SubscriptOutOfRange);
+    if (m_elementType == vbVariant)
+        m_data[i] = value;
+    else if (m_elementType == vbObject)
+        m_data[i] = value.isObject() ? value : (raise(err::TypeMismatch), Variant());
+    else
+        m_data[i] = value.convertTo(m_elementType);
+}
+
+void Array::resize(std::vector<Bounds> bounds, bool preserve)
+{
+    Array fresh(m_elementType, bounds);
+    if (preserve && !m_data.empty() && !fresh.m_data.empty()) {
+        // Walk every index of the old shape and copy the ones the new shape also has.
+        std::vector<int> idx(m_bounds.size());
+        for (std::size_t k = 0; k < m_bounds.size(); ++k)
+            idx[k] = m_bounds[k].lower;
+        const std::size_t common = std::min(m_bounds.size(), fresh.m_bounds.size());
+        for (std::size_t flatIndex = 0; flatIndex < m_data.size(); ++flatIndex) {
+            bool inside = m_bounds.size() == fresh.m_bounds.size();
+            for (std::size_t k = 0; inside && k < common; ++k)
+                inside = idx[k] >= fresh.m_bounds[k].lower && idx[k] <= fresh.m_bounds[k].upper;
+            if (inside)
+                fresh.m_data[fresh.offset(idx)] = m_data[flatIndex];
+            for (std::size_t k = 0; k < idx.size(); ++k) {
+                if (++idx[k] <= m_bounds[k].upper)
+                    break;
+                idx[k] = m_bounds[k].lower;
+            }
+        }
+    }
+    *this = std::move(fresh);
+}
+
+// --- Variant ---------------------------------------------------------------------------------
+
+Variant Variant::array(VarType elementType, std::vector<Array::Bounds> bounds)
+{
+    return Variant(Array(elementType, std::move(bounds)));
+}
+
+Variant Variant::list(std::vector<Variant> values)
+{
+    Array a(vbVariant, {Array::Bounds{0, static_cast<int>(values.size()) - 1}});
+    for (std::size_t i = 0; i < values.size(); ++i)
+        a.setFlat(i, values[i]);
+    return Variant(std::move(a));
+}
+
+VarType Variant::type() const
+{
+    switch (m_v.index()) {
+    case 0: return vbEmpty;
+    case 1: return vbNull;
+    case 2: return vbInteger;
+    case 3: return vbLong;
+    case 4: return vbSingle;
+    case 5: return vbDouble;
+    case 6: return vbCurrency;
+    case 7: return vbDate;
+    case 8: return vbString;
+    case 9: return vbObject;
+    case 10: return vbError;
+    case 11: return vbBoolean;
+    case 12: return vbDecimal;
+    case 13: return vbByte;
+    default:
+        return static_cast<VarType>(vbArray + std::get<std::shared_ptr<Array>>(m_v)->elementType());
+    }
+}
+
+bool Variant::isNothing() const
+{
+    if (const auto *o = std::get_if<ObjectRef>(&m_v))
+        return !o->object && o->qobject.isNull();
+    return false;
+}
+
+bool Variant::isNumber() const
+{
+    switch (type()) {
+    case vbInteger: case vbLong: case vbSingle: case vbDouble: case vbCurrency:
+    case vbDecimal: case vbByte: case vbBoolean:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const Array *Variant::arrayValue() const
+{
+    const auto *a = std::get_if<std::shared_ptr<Array>>(&m_v);
+    return a ? a->get() : nullptr;
+}
+
+Array *Variant::arrayValue()
+{
+    auto *a = std::get_if<std::shared_ptr<Array>>(&m_v);
+    if (!a)
+        return nullptr;
+    if (a->use_count() > 1)
+        *a = std::make_shared<Array>(**a);
+    return a->get();
+}
+
+std::shared_ptr<Object> Variant::objectValue() const
+{
+    const auto *o = std::get_if<ObjectRef>(&m_v);
+    return o ? o->object : nullptr;
+}
+
+QObject *Variant::qobjectValue() const
+{
+    const auto *o = std::get_if<ObjectRef>(&m_v);
+    return o ? o->qobject.data() : nullptr;
+}
+
+std::int32_t Variant::errorCode() const
+{
+    const auto *e = std::get_if<ErrorValue>(&m_v);
+    return e ? e->code : 0;
+}
+
+const Variant &Variant::operator()(std::initializer_list<int> indices) const
+{
+    const Array *a = arrayValue();
+    if (!a)
+        raise(err::TypeMismatch);
+    return a->at(std::vector<int>(indices));
+}
+
+void Variant::setAt(std::initializer_list<int> indices, const Variant &value)
+{
+    Array *a = arrayValue();
+    if (!a)
+        raise(err::TypeMismatch);
+    a->set(std::vector<int>(indices), value);
+}
+
+QString Variant::toString() const
+{
+    const QChar dp = Locale::decimalSeparator();
+    switch (type()) {
+    case vbEmpty: return QString();
+    case vbNull: raise(err::InvalidUseOfNull);
+    case vbInteger: return QString::number(std::get<std::int16_t>(m_v));
+    case vbLong: return QString::number(std::get<std::int32_t>(m_v));
+    case vbByte: return QString::number(std::get<std::uint8_t>(m_v));
+    case vbSingle: return generalText(static_cast<double>(std::get<float>(m_v)), 7, dp);
+    case vbDouble: return generalText(std::get<double>(m_v), 15, dp);
+    case vbCurrency: {
+        Decimal d;
+        d.mantissa = std::get<Currency>(m_v).scaled;
+        d.scale = 4;
+        while (d.scale > 0 && d.mantissa % 10 == 0) {
+            d.mantissa /= 10;
+            --d.scale;
+        }
+        return d.toString(dp);
+    }
+    case vbDecimal: return std::get<Decimal>(m_v).toString(dp);
+    case vbBoolean: return std::get<bool>(m_v) ? QStringLiteral("True") : QStringLiteral("False");
+    case vbError: return QStringLiteral("Error %1").arg(std::get<ErrorValue>(m_v).code);
+    case vbString: return std::get<QString>(m_v);
+    case vbDate: {
+        const double s = std::get<DateValue>(m_v).serial;
+        const date::Parts p = date::split(s);
+        const QLocale l = Locale::current();
+        const QDate d(p.year, p.month, p.day);
+        const QTime t(p.hour, p.minute, p.second);
+        QString timeFormat = l.timeFormat(QLocale::LongFormat);
+        timeFormat.remove(QLatin1Char('t'));
+        timeFormat = timeFormat.trimmed();
+        QString dateFormat = l.dateFormat(QLocale::ShortFormat);
+        if (!dateFormat.contains(QStringLiteral("yyyy")))
+            dateFormat.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+        if (date::timePart(s) == 0 && !(p.hour || p.minute || p.second))
+            return l.toString(d, dateFormat);
+        if (date::datePart(s) == 0)
+            return l.toString(t, timeFormat);
+        return l.toString(d, dateFormat) + QLatin1Char(' ') + l.toString(t, timeFormat);
+    }
+    default:
+        raise(err::TypeMismatch);
+    }
+}
+
+double Variant::toDouble() const
+{
+    switch (type()) {
+    case vbEmpty: return 0;
+    case vbNull: raise(err::InvalidUseOfNull);
+    case vbInteger: return std::get<std::int16_t>(m_v);
+    case vbLong: return std::get<std::int32_t>(m_v);
+    case vbByte: return std::get<std::uint8_t>(m_v);
+    case vbSingle: return static_cast<double>(std::get<float>(m_v));
+    case vbDouble: return std::get<double>(m_v);
+    case vbCurrency: return std::get<Currency>(m_v).toDouble();
+    case vbDecimal: return std::get<Decimal>(m_v).toDouble();
+    case vbBoolean: return std::get<bool>(m_v) ? -1.0 : 0.0;
+    case vbDate: return std::get<DateValue>(m_v).serial;
+    case vbString: {
+        if (auto n = parseLocaleNumber(std::get<QString>(m_v)))
+            return checkedFinite(*n);
+        raise(err::TypeMismatch);
+    }
+    default:
+        raise(err::TypeMismatch);
+    }
+}
+
+float Variant::toSingle() const
+{
+    if (const float *f = std::get_if<float>(&m_v))
+        return *f;
+    const double d = toDouble();
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        raise(err::Overflow);
+    return static_cast<float>(d);
+}
+
+std::int32_t Variant::toLong() const
+{
+    if (const auto *c = std::get_if<Currency>(&m_v)) {
+        const std::int64_t q = c->scaled / 10000, r = c->scaled % 10000;
+        std::int64_t v = q;
+        const std::int64_t twice = (r < 0 ? -r : r) * 2;
+        if (twice > 10000 || (twice == 10000 && (q % 2 != 0)))
+            v += c->scaled < 0 ? -1 : 1;
+        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+            raise(err::Overflow);
+        return static_cast<std::int32_t>(v);
+    }
+    return static_cast<std::int32_t>(roundedInteger(*this, -2147483648.0, 2147483647.0));
+}
+
+std::int16_t Variant::toInteger() const
+{
+    return static_cast<std::int16_t>(roundedInteger(*this, -32768.0, 32767.0));
+}
+
+std::uint8_t Variant::toByte() const
+{
+    return static_cast<std::uint8_t>(roundedInteger(*this, 0.0, 255.0));
+}
+
+Currency Variant::toCurrency() const
+{
+    if (const auto *c = std::get_if<Currency>(&m_v))
+        return *c;
+    if (const auto *s = std::get_if<QString>(&m_v)) {
+        // Text keeps its exact decimals: read through Decimal when it is plain.
+        QString t = s->trimmed();
+        t.replace(Locale::decimalSeparator(), QLatin1Char('.'));
+        if (auto d = Decimal::parse(t); d && d->scale <= 4) {
+            const Int128 scaled = d->mantissa * pow10i(4 - d->scale);
+            if (scaled > std::numeric_limits<std::int64_t>::max() || scaled < std::numeric_limits<std::int64_t>::min())
+                raise(err::Overflow);
+            return Currency{static_cast<std::int64_t>(scaled)};
+        }
+    }
+    if (const auto *d = std::get_if<Decimal>(&m_v)) {
+        const Int128 scaled = d->scale <= 4 ? d->mantissa * pow10i(4 - d->scale) : divRoundEven(d->mantissa, d->scale - 4);
+        if (scaled > std::numeric_limits<std::int64_t>::max() || scaled < std::numeric_limits<std::int64_t>::min())
+            raise(err::Overflow);
+        return Currency{static_cast<std::int64_t>(scaled)};
+    }
+    return currencyFromDouble(toDouble());
+}
+
+Decimal Variant::toDecimal() const
+{
+    switch (type()) {
+    case vbDecimal: return std::get<Decimal>(m_v);
+    case vbCurrency: {
+        Decimal d;
+        d.mantissa = std::get<Currency>(m_v).scaled;
+        d.scale = 4;
+        return d;
+    }
+    case vbInteger: case vbLong: case vbByte: case vbBoolean: {
+        Decimal d;
+        d.mantissa = static_cast<Int128>(toDouble());
+        return d;
+    }
+    case vbString: {
+        QString t = std::get<QString>(m_v).trimmed();
+        t.replace(Locale::decimalSeparator(), QLatin1Char('.'));
+        if (auto d = Decimal::parse(t))
+            return *d;
+        return Decimal::fromDouble(toDouble());
+    }
+    default:
+        return Decimal::fromDouble(toDouble());
+    }
+}
+
+bool Variant::toBool() const
+{
+    switch (type()) {
+    case vbEmpty: return false;
+    case vbNull: raise(err::InvalidUseOfNull);
+    case vbBoolean: return std::get<bool>(m_v);
+    case vbString: {
+        const QString s = std::get<QString>(m_v).trimmed();
+        for (const char *t : {"True", "Vero", "#TRUE#"})
+            if (s.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
+                return true;
+        for (const char *f : {"False", "Falso", "#FALSE#"})
+            if (s.compare(QLatin1String(f), Qt::CaseInsensitive) == 0)
+                return false;
+        if (auto n = parseLocaleNumber(s))
+            return *n != 0;
+        raise(err::TypeMismatch);
+    }
+    case vbCurrency: return std::get<Currency>(m_v).scaled != 0;
+    case vbDecimal: return std::get<Decimal>(m_v).mantissa != 0;
+    default:
+        return toDouble() != 0;
+    }
+}
+
+double Variant::toDate() const
+{
+    switch (type()) {
+    case vbDate: return std::get<DateValue>(m_v).serial;
+    case vbString: {
+        const QString &s = std::get<QString>(m_v);
+        if (auto d = parseDateText(s))
+            return *d;
+        // Text that is a number is a day serial.
+        if (auto n = parseLocaleNumber(s)) {
+            if (*n < date::MinSerial || *n > date::MaxSerial)
+                raise(err::Overflow);
+            return *n;
+        }
+        raise(err::TypeMismatch);
+    }
+    default: {
+        const double d = toDouble();
+        if (d < date::MinSerial || d > date::MaxSerial)
+            raise(err::Overflow);
+        return d;
+    }
+    }
+}
+
+Variant Variant::convertTo(VarType t) const
+{
+    switch (t) {
+    case vbEmpty: return Variant();
+    case vbNull: return null();
+    case vbInteger: return Variant(toInteger());
+    case vbLong: return Variant(toLong());
+    case vbSingle: return Variant(toSingle());
+    case vbDouble: return Variant(toDouble());
+    case vbCurrency: return Variant(toCurrency());
+    case vbDate: return date(toDate());
+    case vbString: return Variant(toString());
+    case vbBoolean: return Variant(toBool());
+    case vbDecimal: return Variant(toDecimal());
+    case vbByte: return Variant(toByte());
+    case vbError:
+        if (type() == vbError)
+            return *this;
+        return error(toLong());
+    case vbVariant: return *this;
+    case vbObject:
+        if (isObject())
+            return *this;
+        raise(err::TypeMismatch);
+    default:
+        raise(err::TypeMismatch);
+    }
+}
+
+std::optional<int> Variant::compare(const Variant &a, const Variant &b, bool textCompare)
+{
+    if (a.isNull() || b.isNull())
+        return std::nullopt;
+    auto kind = [](const Variant &v) {
+        switch (v.type()) {
+        case vbEmpty: return 0;
+        case vbString: return 2;
+        case vbInteger: case vbLong: case vbSingle: case vbDouble: case vbCurrency:
+        case vbDate: case vbBoolean: case vbDecimal: case vbByte: return 1;
+        default: return -1;
+        }
+    };
+    const int ka = kind(a), kb = kind(b);
+    if (ka < 0 || kb < 0)
+        raise(err::TypeMismatch);
+    auto sign = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
+    if (ka == 2 || kb == 2) {
+        if (ka == 1)
+            return -1;  // a number is below any text
+        if (kb == 1)
+            return 1;
+        const QString sa = a.isEmpty() ? QString() : std::get<QString>(a.m_v);
+        const QString sb = b.isEmpty() ? QString() : std::get<QString>(b.m_v);
+        const int c = QString::compare(sa, sb, textCompare ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        return sign(c, 0);
+    }
+    // Both numeric (Empty counts as 0). Currency and decimals compare exactly.
+    if ((a.type() == vbCurrency || a.type() == vbDecimal || a.isEmpty())
+        && (b.type() == vbCurrency || b.type() == vbDecimal || b.isEmpty())) {
+        Decimal da = a.isEmpty() ? Decimal{} : a.toDecimal(), db = b.isEmpty() ? Decimal{} : b.toDecimal();
+        Int128 ma = da.mantissa, mb = db.mantissa;
+        int sa = da.scale, sb = db.scale;
+        while (sa < sb) { ma *= 10; ++sa; }
+        while (sb < sa) { mb *= 10; ++sb; }
+        return sign(ma, mb);
+    }
+    return sign(a.toDouble(), b.toDouble());
+}
+
+bool Variant::identical(const Variant &other) const
+{
+    if (m_v.index() != other.m_v.index())
+        return false;
+    if (const auto *a = std::get_if<std::shared_ptr<Array>>(&m_v)) {
+        const auto &b = std::get<std::shared_ptr<Array>>(other.m_v);
+        if (a->get() == b.get())
+            return true;
+        if ((*a)->elementType() != b->elementType() || (*a)->dimensions() != b->dimensions()
+            || (*a)->size() != b->size())
+            return false;
+        for (int k = 1; k <= (*a)->dimensions(); ++k)
+            if ((*a)->lbound(k) != b->lbound(k) || (*a)->ubound(k) != b->ubound(k))
+                return false;
+        for (std::size_t i = 0; i < (*a)->size(); ++i)
+            if (!(*a)->flat(i).identical(b->flat(i)))
+                return false;
+        return true;
+    }
+    return m_v == other.m_v;
+}
+
+// --- locale-aware parsing ------------------------------------------------------------------
+
+std::optional<double> parseLocaleNumber(QStringView input)
+{
+    QString s = input.toString().trimmed();
+    if (s.isEmpty())
+        return std::nullopt;
+    if (s.startsWith(QLatin1Char('&'))) {
+        // "&H1F", "&O17": the whole text must be the literal.
+        const QChar k = s.size() > 1 ? s.at(1).toUpper() : QChar();
+        const QString body = (k == QLatin1Char('H') || k == QLatin1Char('O')) ? s.mid(2) : s.mid(1);
+        const int base = k == QLatin1Char('H') ? 16 : 8;
+        if (body.isEmpty())
+            return std::nullopt;
+        for (const QChar c : body) {
+            const int dv = c.isDigit() ? c.digitValue() : (c.toUpper().unicode() >= u'A' && c.toUpper().unicode() <= u'F' ? c.toUpper().unicode() - u'A' + 10 : 99);
+            if (dv >= base)
+                return std::nullopt;
+        }
+        try {
+            return leadingNumber(s);
+        } catch (const Error &) {
+            return std::nullopt;
+        }
+    }
+    const QLocale l = Locale::current();
+    const QString dec = l.decimalPoint();
+    QString grp = l.groupSeparator();
+    const QString cur = l.currencySymbol(QLocale::CurrencySymbol);
+    bool negative = false;
+    if (s.startsWith(QLatin1Char('(')) && s.endsWith(QLatin1Char(')'))) {
+        negative = true;
+        s = s.mid(1, s.size() - 2).trimmed();
+    }
+    if (!cur.isEmpty()) {
+        if (s.startsWith(cur))
+            s = s.mid(cur.size()).trimmed();
+        else if (s.endsWith(cur))
+            s.chop(cur.size()), s = s.trimmed();
+    }
+    auto takeSign = [&](bool leading) {
+        if (s.isEmpty())
+            return false;
+        const QChar c = leading ? s.front() : s.back();
+        if (c == QLatin1Char('-') || c == QLatin1Char('+') || QString(c) == l.negativeSign()) {
+            if (negative && c != QLatin1Char('+'))
+                return false;
+            negative = negative || c != QLatin1Char('+');
+            s = leading ? s.mid(1).trimmed() : s.left(s.size() - 1).trimmed();
+        }
+        return true;
+    };
+    takeSign(true);
+    if (!cur.isEmpty() && s.startsWith(cur))
+        s = s.mid(cur.size()).trimmed();
+    takeSign(false);
+    if (!cur.isEmpty() && s.endsWith(cur))
+        s.chop(cur.size()), s = s.trimmed();
+    std::string c;
+    bool anyDigit = false, point = false, exponent = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar ch = s.at(i);
+        if (isDigit(ch)) {
+            c += static_cast<char>(ch.unicode());
+            anyDigit = true;
+        } else if (!exponent && !point && s.mid(i).startsWith(dec)) {
+            c += '.';
+            point = true;
+            i += dec.size() - 1;
+        } else if (!exponent && !point && !grp.isEmpty() && anyDigit
+                   && (s.mid(i).startsWith(grp) || (grp.at(0).isSpace() && ch.isSpace()))) {
+            // Grouping separators are accepted anywhere in the integer part.
+        } else if (!exponent && anyDigit && (ch.toUpper() == QLatin1Char('E') || ch.toUpper() == QLatin1Char('D'))) {
+            exponent = true;
+            c += 'e';
+            if (i + 1 < s.size() && (s.at(i + 1) == QLatin1Char('+') || s.at(i + 1) == QLatin1Char('-')))
+                c += static_cast<char>(s.at(++i).unicode());
+            if (i + 1 >= s.size() || !isDigit(s.at(i + 1)))
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    const double v = std::strtod(c.c_str(), nullptr);
+    if (!std::isfinite(v))
+        return std::nullopt;
+    return negative ? -v : v;
+}
+
+bool IsNumeric(const Variant &v)
+{
+    switch (v.type()) {
+    case vbEmpty:
+        return true;
+    case vbInteger: case vbLong: case vbSingle: case vbDouble: case vbCurrency:
+    case vbDecimal: case vbByte: case vbBoolean:
+        return true;
+    case vbString:
+        return parseLocaleNumber(v.toString()).has_value();
+    default:
+        return false;
+    }
+}
+
+bool IsDate(const Variant &v)
+{
+    if (v.type() == vbDate)
+        return true;
+    if (v.type() == vbString)
+        return parseDateText(v.toString()).has_value();
+    return false;
+}
+
+} // namespace lx
