@@ -43,5 +43,6 @@ void applyLocale(const QString &name);
 
 int cmdFormat(Args &args);
 int cmdDemo(Args &args);
+int cmdDb(Args &args);
 
 } // namespace lxkit

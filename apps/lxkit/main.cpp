@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -14,12 +16,15 @@ struct Command
     const char *name;
     int (*run)(lxkit::Args &);
     const char *usage;
+    bool widgets = false;  // needs a QApplication (widgets, fonts); else a QCoreApplication
 };
 
 const Command commands[] = {
     {"format", lxkit::cmdFormat,
      "format VALUE PATTERN [--type double|single|long|date|string|boolean|currency] [--locale L]"},
-    {"demo", lxkit::cmdDemo, "demo [--out DIR]"},
+    {"db", lxkit::cmdDb,
+     "db FILE [--password P] [--readonly] [--exclusive] SQL | db --create FILE [--password P] | db --translate SQL"},
+    {"demo", lxkit::cmdDemo, "demo [--out DIR]", true},
 };
 
 void printUsage(FILE *to)
@@ -31,13 +36,29 @@ void printUsage(FILE *to)
 
 } // namespace
 
+const Command *findCommand(int argc, char *argv[])
+{
+    if (argc < 2)
+        return nullptr;
+    for (const Command &c : commands)
+        if (std::strcmp(argv[1], c.name) == 0)
+            return &c;
+    return nullptr;
+}
+
 int main(int argc, char *argv[])
 {
-    // Widgets and painting work without a display: default to the offscreen platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    const Command *command = findCommand(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (command && command->widgets) {
+        // Widgets and painting work without a display: default to the offscreen platform.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     lxkit::Args args(arguments);

@@ -1,6 +1,7 @@
 #include "platform/core/datetime.h"
 
 #include "platform/core/error.h"
+#include "platform/core/locale.h"
 
 #include <QTime>
 #include <cmath>
@@ -56,6 +57,22 @@ int mod7(long long v)
     return static_cast<int>(((v % 7) + 7) % 7);
 }
 
+// The serial of a real calendar date (no two-digit year window); error 5 outside 100-9999.
+long long civilSerial(long long year, int month, int day)
+{
+    const long long days = daysFromCivil(year, month, 1) + static_cast<long long>(day) - 1 - Epoch;
+    if (days < MinSerial || days > std::floor(MaxSerial))
+        raise(err::InvalidCall);
+    return days;
+}
+
+// A moment given as whole days plus a time of day on the linear time line, written as a serial:
+// before the epoch the time is stored as a positive fraction below the (negative) day.
+double encode(long long days, double dayFraction)
+{
+    return days < 0 ? static_cast<double>(days) - dayFraction : static_cast<double>(days) + dayFraction;
+}
+
 } // namespace
 
 bool isLeapYear(int year)
@@ -83,10 +100,7 @@ double serial(int year, int month, int day)
     const int m = static_cast<int>(m0 - floorDiv(m0, 12) * 12) + 1;
     if (y < 100 - 1 || y > 9999 + 1)
         raise(err::InvalidCall);
-    const long long days = daysFromCivil(y, m, 1) + static_cast<long long>(day) - 1 - Epoch;
-    if (days < MinSerial || days > std::floor(MaxSerial))
-        raise(err::InvalidCall);
-    return static_cast<double>(days);
+    return static_cast<double>(civilSerial(y, m, day));
 }
 
 double timeSerial(int hour, int minute, int second)
@@ -97,15 +111,22 @@ double timeSerial(int hour, int minute, int second)
 
 double serial(const Parts &parts)
 {
-    const double d = serial(parts.year, parts.month, parts.day);
-    const double t = timeSerial(parts.hour, parts.minute, parts.second);
-    // Before the epoch the time is stored as a positive fraction below the (negative) day.
-    return d < 0 ? d - t : d + t;
+    const auto d = static_cast<long long>(serial(parts.year, parts.month, parts.day));
+    // The time may roll over into other days (25:00, -6:00): add it on the linear time line and
+    // only then write the serial, so that the rollover also works across the epoch.
+    const long long secs = static_cast<long long>(parts.hour) * 3600 + static_cast<long long>(parts.minute) * 60
+        + parts.second;
+    const long long days = d + floorDiv(secs, 86400);
+    if (days < MinSerial || days > std::floor(MaxSerial))
+        raise(err::InvalidCall);
+    return encode(days, static_cast<double>(secs - floorDiv(secs, 86400) * 86400) / 86400.0);
 }
 
 Parts split(double value)
 {
-    if (!std::isfinite(value) || value < MinSerial || value >= MaxSerial + 1.0 / 86400.0)
+    // The first valid day runs from MinSerial down to (not including) MinSerial - 1, since
+    // negative serials keep the time of day as a positive fraction.
+    if (!std::isfinite(value) || value <= MinSerial - 1.0 || value >= MaxSerial + 1.0 / 86400.0)
         raise(err::Overflow);
     long long days = static_cast<long long>(std::trunc(value));
     long long secs = std::llround(std::fabs(value - static_cast<double>(days)) * 86400.0);
@@ -135,7 +156,7 @@ int weekday(double value, FirstDay firstDay)
 {
     if (firstDay == UseSystem) {
         // Qt: Monday = 1 ... Sunday = 7; classic: Sunday = 1 ... Saturday = 7.
-        firstDay = static_cast<FirstDay>(QLocale().firstDayOfWeek() % 7 + 1);
+        firstDay = static_cast<FirstDay>(Locale::current().firstDayOfWeek() % 7 + 1);
     }
     const long long days = static_cast<long long>(std::trunc(value));
     // Serial 1 (31 December 1899) was a Sunday.
@@ -170,10 +191,11 @@ double fromQDateTime(const QDateTime &dt)
 {
     const QDate date = dt.date();
     const QTime time = dt.time();
-    Parts p{date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
-    const double d = serial(p.year, p.month, p.day);
-    const double t = (time.msecsSinceStartOfDay() / 1000.0) / 86400.0;
-    return d < 0 ? d - t : d + t;
+    // A real calendar date: no two-digit year window, and an invalid date-time is no date.
+    if (!date.isValid() || !time.isValid())
+        raise(err::InvalidCall);
+    const long long d = civilSerial(date.year(), date.month(), date.day());
+    return encode(d, (time.msecsSinceStartOfDay() / 1000.0) / 86400.0);
 }
 
 QDateTime toQDateTime(double value)

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 namespace lx {
 
@@ -66,6 +67,8 @@ QString int128ToString(Int128 v)
 // "%.<precision>G" in the C locale with the point replaced by the given decimal separator.
 QString generalText(double v, int precision, QChar decimal)
 {
+    if (v == 0)
+        v = 0;  // negative zero reads "0", not "-0"
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*G", precision, v);
     QString s = QString::fromLatin1(buf);
@@ -295,10 +298,46 @@ std::optional<double> parseDateText(QStringView input)
 Currency currencyFromDouble(double v)
 {
     const double scaled = std::nearbyint(v * 10000.0);
-    if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2233720368547758e18)
+    // 2^63 itself does not fit an int64 (converting it is undefined); -2^63 does.
+    constexpr double TwoPow63 = 9223372036854775808.0;
+    if (!std::isfinite(scaled) || scaled >= TwoPow63 || scaled < -TwoPow63)
         raise(err::Overflow);
     return Currency{static_cast<std::int64_t>(scaled)};
 }
+
+// A decimal rounded half to even to four places, as currency; error 6 when it does not fit.
+Currency currencyFromDecimal(const Decimal &d)
+{
+    const Int128 scaled = d.scale <= 4 ? d.mantissa * pow10i(4 - d.scale) : divRoundEven(d.mantissa, d.scale - 4);
+    if (scaled > std::numeric_limits<std::int64_t>::max() || scaled < std::numeric_limits<std::int64_t>::min())
+        raise(err::Overflow);
+    return Currency{static_cast<std::int64_t>(scaled)};
+}
+
+// Sign of (ma / 10^sa) - (mb / 10^sb) without scaling a mantissa up (which can overflow 128
+// bits): the operand with more decimals is split at the other's scale into a quotient and a
+// remainder, and the remainder decides a tie of the quotient.
+int compareScaled(Int128 ma, int sa, Int128 mb, int sb)
+{
+    if (sa > sb)
+        return -compareScaled(mb, sb, ma, sa);
+    const Int128 p = pow10i(sb - sa);
+    const Int128 q = mb / p, r = mb % p;
+    if (ma != q)
+        return ma < q ? -1 : 1;
+    return r > 0 ? -1 : (r < 0 ? 1 : 0);
+}
+
+// A text read as a number under the locale: its value and, when it was written without an
+// exponent or a "&H"/"&O" prefix, the same number as plain C-locale text ([-]digits[.digits])
+// so that currency and decimal conversions can keep every written decimal.
+struct LocaleNumber
+{
+    double value = 0;
+    std::string plain;
+};
+
+std::optional<LocaleNumber> readLocaleNumber(QStringView input);
 
 std::int64_t roundedInteger(const Variant &v, double lo, double hi)
 {
@@ -417,11 +456,7 @@ Decimal Decimal::fromDouble(double value)
 
 bool operator==(const Decimal &a, const Decimal &b)
 {
-    Int128 ma = a.mantissa, mb = b.mantissa;
-    int sa = a.scale, sb = b.scale;
-    while (sa < sb) { ma *= 10; ++sa; }
-    while (sb < sa) { mb *= 10; ++sb; }
-    return ma == mb;
+    return compareScaled(a.mantissa, a.scale, b.mantissa, b.scale) == 0;
 }
 
 // --- Array -----------------------------------------------------------------------------------
@@ -685,10 +720,12 @@ QString Variant::toString() const
         QString dateFormat = l.dateFormat(QLocale::ShortFormat);
         if (!dateFormat.contains(QStringLiteral("yyyy")))
             dateFormat.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-        if (date::timePart(s) == 0 && !(p.hour || p.minute || p.second))
-            return l.toString(d, dateFormat);
+        // Day 0 (30 December 1899) shows only the time, midnight included; midnight of any
+        // other day shows only the date.
         if (date::datePart(s) == 0)
             return l.toString(t, timeFormat);
+        if (!(p.hour || p.minute || p.second))
+            return l.toString(d, dateFormat);
         return l.toString(d, dateFormat) + QLatin1Char(' ') + l.toString(t, timeFormat);
     }
     default:
@@ -760,22 +797,19 @@ Currency Variant::toCurrency() const
     if (const auto *c = std::get_if<Currency>(&m_v))
         return *c;
     if (const auto *s = std::get_if<QString>(&m_v)) {
-        // Text keeps its exact decimals: read through Decimal when it is plain.
-        QString t = s->trimmed();
-        t.replace(Locale::decimalSeparator(), QLatin1Char('.'));
-        if (auto d = Decimal::parse(t); d && d->scale <= 4) {
-            const Int128 scaled = d->mantissa * pow10i(4 - d->scale);
-            if (scaled > std::numeric_limits<std::int64_t>::max() || scaled < std::numeric_limits<std::int64_t>::min())
-                raise(err::Overflow);
-            return Currency{static_cast<std::int64_t>(scaled)};
+        // Text keeps its exact decimals: read with the locale's separators (as CDbl reads it),
+        // then through Decimal when it is plain.
+        const auto n = readLocaleNumber(*s);
+        if (!n)
+            raise(err::TypeMismatch);
+        if (!n->plain.empty()) {
+            if (auto d = Decimal::parse(QString::fromLatin1(n->plain)))
+                return currencyFromDecimal(*d);
         }
+        return currencyFromDouble(checkedFinite(n->value));
     }
-    if (const auto *d = std::get_if<Decimal>(&m_v)) {
-        const Int128 scaled = d->scale <= 4 ? d->mantissa * pow10i(4 - d->scale) : divRoundEven(d->mantissa, d->scale - 4);
-        if (scaled > std::numeric_limits<std::int64_t>::max() || scaled < std::numeric_limits<std::int64_t>::min())
-            raise(err::Overflow);
-        return Currency{static_cast<std::int64_t>(scaled)};
-    }
+    if (const auto *d = std::get_if<Decimal>(&m_v))
+        return currencyFromDecimal(*d);
     return currencyFromDouble(toDouble());
 }
 
@@ -795,11 +829,14 @@ Decimal Variant::toDecimal() const
         return d;
     }
     case vbString: {
-        QString t = std::get<QString>(m_v).trimmed();
-        t.replace(Locale::decimalSeparator(), QLatin1Char('.'));
-        if (auto d = Decimal::parse(t))
-            return *d;
-        return Decimal::fromDouble(toDouble());
+        const auto n = readLocaleNumber(std::get<QString>(m_v));
+        if (!n)
+            raise(err::TypeMismatch);
+        if (!n->plain.empty()) {
+            if (auto d = Decimal::parse(QString::fromLatin1(n->plain)))
+                return *d;
+        }
+        return Decimal::fromDouble(checkedFinite(n->value));
     }
     default:
         return Decimal::fromDouble(toDouble());
@@ -841,15 +878,17 @@ double Variant::toDate() const
             return *d;
         // Text that is a number is a day serial.
         if (auto n = parseLocaleNumber(s)) {
-            if (*n < date::MinSerial || *n > date::MaxSerial)
+            if (*n <= date::MinSerial - 1.0 || *n > date::MaxSerial)
                 raise(err::Overflow);
             return *n;
         }
         raise(err::TypeMismatch);
     }
     default: {
+        // The first day's serials run down to (not including) MinSerial - 1: negative serials
+        // keep the time of day as a positive fraction.
         const double d = toDouble();
-        if (d < date::MinSerial || d > date::MaxSerial)
+        if (!(d > date::MinSerial - 1.0 && d <= date::MaxSerial))
             raise(err::Overflow);
         return d;
     }
@@ -915,12 +954,8 @@ std::optional<int> Variant::compare(const Variant &a, const Variant &b, bool tex
     // Both numeric (Empty counts as 0). Currency and decimals compare exactly.
     if ((a.type() == vbCurrency || a.type() == vbDecimal || a.isEmpty())
         && (b.type() == vbCurrency || b.type() == vbDecimal || b.isEmpty())) {
-        Decimal da = a.isEmpty() ? Decimal{} : a.toDecimal(), db = b.isEmpty() ? Decimal{} : b.toDecimal();
-        Int128 ma = da.mantissa, mb = db.mantissa;
-        int sa = da.scale, sb = db.scale;
-        while (sa < sb) { ma *= 10; ++sa; }
-        while (sb < sa) { mb *= 10; ++sb; }
-        return sign(ma, mb);
+        const Decimal da = a.isEmpty() ? Decimal{} : a.toDecimal(), db = b.isEmpty() ? Decimal{} : b.toDecimal();
+        return compareScaled(da.mantissa, da.scale, db.mantissa, db.scale);
     }
     return sign(a.toDouble(), b.toDouble());
 }
@@ -949,7 +984,9 @@ bool Variant::identical(const Variant &other) const
 
 // --- locale-aware parsing ------------------------------------------------------------------
 
-std::optional<double> parseLocaleNumber(QStringView input)
+namespace {
+
+std::optional<LocaleNumber> readLocaleNumber(QStringView input)
 {
     QString s = input.toString().trimmed();
     if (s.isEmpty())
@@ -967,7 +1004,7 @@ std::optional<double> parseLocaleNumber(QStringView input)
                 return std::nullopt;
         }
         try {
-            return leadingNumber(s);
+            return LocaleNumber{leadingNumber(s), {}};
         } catch (const Error &) {
             return std::nullopt;
         }
@@ -1035,7 +1072,19 @@ std::optional<double> parseLocaleNumber(QStringView input)
     const double v = std::strtod(c.c_str(), nullptr);
     if (!std::isfinite(v))
         return std::nullopt;
-    return negative ? -v : v;
+    LocaleNumber result{negative ? -v : v, {}};
+    if (!exponent)
+        result.plain = (negative ? "-" : "") + c;
+    return result;
+}
+
+} // namespace
+
+std::optional<double> parseLocaleNumber(QStringView input)
+{
+    if (const auto n = readLocaleNumber(input))
+        return n->value;
+    return std::nullopt;
 }
 
 bool IsNumeric(const Variant &v)

@@ -15,11 +15,14 @@ bool g_swapped = false;
 constexpr double TwipsPerInch = 1440.0;
 constexpr double DefaultTwipsPerPixel = 15.0;   // 96 DPI
 
+bool haveGui()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
 QScreen *primary()
 {
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-               ? QGuiApplication::primaryScreen()
-               : nullptr;
+    return haveGui() ? QGuiApplication::primaryScreen() : nullptr;
 }
 
 int roundToInt(double v)
@@ -31,12 +34,13 @@ int roundToInt(double v)
 
 QPoint cursorPos()
 {
-    return QCursor::pos();
+    return haveGui() ? QCursor::pos() : QPoint();
 }
 
 void setCursorPos(const QPoint &globalPos)
 {
-    QCursor::setPos(globalPos);
+    if (haveGui())
+        QCursor::setPos(globalPos);
 }
 
 bool swappedButtons()
@@ -71,7 +75,7 @@ int shiftMask(Qt::KeyboardModifiers modifiers)
 
 int shiftKeys()
 {
-    return shiftMask(QGuiApplication::queryKeyboardModifiers());
+    return haveGui() ? shiftMask(QGuiApplication::queryKeyboardModifiers()) : 0;
 }
 
 QRect screenRect()

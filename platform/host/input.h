@@ -13,9 +13,9 @@ enum MouseButtonMask : int { MouseLeft = 1, MouseRight = 2, MouseMiddle = 4 };
 // Shift mask bits.
 enum ShiftMask : int { ShiftKey = 1, CtrlKey = 2, AltKey = 4 };
 
-// The cursor position in global screen pixels.
+// The cursor position in global screen pixels ((0, 0) without a GUI application).
 [[nodiscard]] QPoint cursorPos();
-// Moves the cursor to a global position in pixels.
+// Moves the cursor to a global position in pixels (nothing without a GUI application).
 void setCursorPos(const QPoint &globalPos);
 
 // Whether the user swapped the mouse buttons (false until the host says so).

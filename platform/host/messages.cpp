@@ -6,6 +6,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QIODevice>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -61,6 +63,28 @@ public:
     ~ArrowCursor() { QGuiApplication::restoreOverrideCursor(); }
     ArrowCursor(const ArrowCursor &) = delete;
     ArrowCursor &operator=(const ArrowCursor &) = delete;
+};
+
+// Escape and the window's close button end a box only when it has a Cancel button (the answer
+// is Cancel) or only an OK button (OK); on the other boxes the user must pick a button.
+class EscapeBlocker : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel)) {
+            return true;
+        }
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 [[noreturn]] void raiseNotOffered(const MessageRequest &request, Answer answer)
@@ -201,8 +225,13 @@ Answer QtMessageService::show(const MessageRequest &request)
     for (Answer a : all)
         box.addButton(standardButton(a));
     box.setDefaultButton(standardButton(defaultAnswer(request)));
+    EscapeBlocker blocker;
     if (all.contains(Answer::Cancel))
         box.setEscapeButton(standardButton(Answer::Cancel));
+    else if (request.buttons == Buttons::Ok)
+        box.setEscapeButton(standardButton(Answer::Ok));
+    else
+        box.installEventFilter(&blocker);
 
     {
         const ArrowCursor arrow;
@@ -214,6 +243,7 @@ Answer QtMessageService::show(const MessageRequest &request)
         if (standardButton(a) == clicked)
             return a;
     }
+    // Ended by other code (done()) rather than by a button.
     return all.contains(Answer::Cancel) ? Answer::Cancel : defaultAnswer(request);
 }
 
@@ -268,7 +298,8 @@ Answer ConsoleMessageService::show(const MessageRequest &request)
         out += u"  "_s + line + QLatin1Char('\n');
     out += u"buttons:"_s;
     for (Answer a : buttonsOf(request.buttons)) {
-        out += QLatin1Char(' ') + answerName(a);
+        out += QLatin1Char(' ');
+        out += answerName(a);
         if (a == byDefault)
             out += QLatin1Char('*');
     }

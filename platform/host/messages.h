@@ -100,12 +100,12 @@ MessageService *setMessageService(MessageService *service);
 // messageService().show(request).
 Answer showMessage(const MessageRequest &request);
 
-// The hosts' box: a modal QMessageBox over the active window. While the box is up the override
-// cursor is the arrow (a wait cursor set by the host does not hang over it); the host's cursor
-// comes back afterwards. An empty title shows the application's display name. Carriage returns
-// (alone or before a line feed) break lines. A box closed without a button (Escape where Qt
-// finds no escape button, the window closed) answers Cancel when the box has it, else the
-// default button.
+// The hosts' box: a modal QMessageBox over the active window, its text shown as plain text.
+// While the box is up the override cursor is the arrow (a wait cursor set by the host does not
+// hang over it); the host's cursor comes back afterwards. An empty title shows the
+// application's display name. Carriage returns (alone or before a line feed) break lines.
+// Escape and the window's close button answer Cancel on a box with Cancel and OK on an OK box;
+// on the other boxes they do nothing. Enter answers the default button.
 class QtMessageService : public MessageService
 {
 public:

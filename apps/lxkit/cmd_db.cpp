@@ -1,0 +1,126 @@
+// lxkit db: runs one Jet SQL statement on a database file, creates databases and shows the
+// SQLite text a Jet statement becomes.
+#include "cli.h"
+
+#include "platform/db/engine.h"
+#include "platform/db/jetsql.h"
+
+#include <cstdio>
+
+namespace lxkit {
+
+namespace {
+
+// A value as the tool prints it: locale-independent numbers, ISO dates, empty for Null.
+QString plainText(const lx::Variant &v)
+{
+    switch (v.type()) {
+    case lx::vbNull:
+    case lx::vbEmpty:
+        return QString();
+    case lx::vbDate:
+        return lx::db::isoDateText(v.toDate());
+    case lx::vbBoolean:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case lx::vbSingle:
+    case lx::vbDouble: {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.15g", v.toDouble());
+        return QString::fromLatin1(buf);
+    }
+    case lx::vbCurrency:
+        return v.toDecimal().toString();
+    case lx::vbString: {
+        QString s = v.toString();
+        s.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        return s;
+    }
+    default:
+        if (v.isArray())
+            return QStringLiteral("<%1 byte>").arg(v.arrayValue()->size());
+        return v.toString();
+    }
+}
+
+void printLine(const QString &line)
+{
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+}
+
+} // namespace
+
+int cmdDb(Args &args)
+{
+    QString file, password, sql, translate;
+    bool readOnly = false, exclusive = false, create = false, translateOnly = false;
+    while (!args.atEnd()) {
+        const QString a = args.take();
+        if (a == QLatin1String("--password"))
+            password = args.value(a);
+        else if (a == QLatin1String("--readonly"))
+            readOnly = true;
+        else if (a == QLatin1String("--exclusive"))
+            exclusive = true;
+        else if (a == QLatin1String("--create"))
+            create = true;
+        else if (a == QLatin1String("--translate"))
+            translateOnly = true;
+        else if (a.startsWith(QLatin1String("--")))
+            throw UsageError(QStringLiteral("unknown option: %1").arg(a));
+        else if (translateOnly && sql.isEmpty())
+            sql = a;
+        else if (file.isEmpty() && !translateOnly)
+            file = a;
+        else if (sql.isEmpty())
+            sql = a;
+        else
+            throw UsageError(QStringLiteral("unexpected argument: %1").arg(a));
+    }
+    try {
+        if (translateOnly) {
+            if (sql.isEmpty())
+                throw UsageError(QStringLiteral("--translate expects SQL"));
+            printLine(lx::db::translateJet(sql));
+            return 0;
+        }
+        if (file.isEmpty())
+            throw UsageError(QStringLiteral("expects a database FILE"));
+        auto ws = lx::db::Engine::instance().Workspaces(lx::Variant(std::int32_t{0}));
+        if (create) {
+            if (!sql.isEmpty())
+                throw UsageError(QStringLiteral("--create takes no SQL"));
+            ws->CreateDatabase(file, password)->Close();
+            return 0;
+        }
+        if (sql.isEmpty())
+            throw UsageError(QStringLiteral("expects SQL"));
+        const QString connect = password.isEmpty() ? QString() : QStringLiteral(";") + lx::db::connectAttribute(QStringLiteral("PWD"), password);
+        auto db = ws->OpenDatabase(file, exclusive, readOnly, connect);
+        if (lx::db::statementKind(sql) == lx::db::StatementKind::Select) {
+            auto rs = db->OpenRecordset(sql, lx::db::dbOpenForwardOnly);
+            QStringList header;
+            for (int i = 0; i < rs->FieldCount(); ++i)
+                header << rs->Fields(i).Name();
+            printLine(header.join(QLatin1Char('\t')));
+            while (!rs->Eof()) {
+                QStringList row;
+                for (int i = 0; i < rs->FieldCount(); ++i)
+                    row << plainText(rs->Fields(i).Value());
+                printLine(row.join(QLatin1Char('\t')));
+                rs->MoveNext();
+            }
+            rs->Close();
+        } else {
+            db->Execute(sql);
+            printLine(QString::number(db->RecordsAffected()));
+        }
+        db->Close();
+        return 0;
+    } catch (const lx::Error &e) {
+        std::fprintf(stderr, "Errore %d: %s\n", e.Number(), e.Description().toUtf8().constData());
+        return 2;
+    }
+}
+
+} // namespace lxkit

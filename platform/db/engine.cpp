@@ -1,0 +1,1106 @@
+#include "platform/db/engine.h"
+
+#include "platform/db/jetfunctions.h"
+#include "platform/db/jetsql.h"
+
+#include <QFileInfo>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+
+namespace lx::db {
+
+namespace {
+
+const QString SrcDatabase = QStringLiteral("DAO.Database");
+const QString SrcWorkspace = QStringLiteral("DAO.Workspace");
+const QString SrcRecordset = QStringLiteral("DAO.Recordset");
+const QString SrcField = QStringLiteral("DAO.Field");
+const QString SrcTableDef = QStringLiteral("DAO.TableDef");
+const QString SrcEngine = QStringLiteral("DAO.DBEngine");
+
+// The private table holding a database password's salt and derived key.
+const char *const SecurityTable = "lx_security";
+constexpr int Pbkdf2Iterations = 20000;
+
+QString sqliteMessage(sqlite3 *db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+}
+
+// PBKDF2-HMAC-SHA256 (RFC 8018, section 5.2) with one 32-byte block.
+QByteArray deriveKey(const QString &password, const QByteArray &salt, int iterations)
+{
+    const QByteArray key = password.toUtf8();
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, key);
+    mac.addData(salt + QByteArray("\x00\x00\x00\x01", 4));
+    QByteArray u = mac.result();
+    QByteArray t = u;
+    for (int i = 1; i < iterations; ++i) {
+        mac.reset();
+        mac.addData(u);
+        u = mac.result();
+        for (qsizetype k = 0; k < t.size(); ++k)
+            t[k] = static_cast<char>(t[k] ^ u[k]);
+    }
+    return t;
+}
+
+bool constantTimeEqual(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+// Maps a SQLite failure to the engine's number and an Italian description that names the
+// object and keeps SQLite's detail.
+EngineError mapError(int rc, sqlite3 *db, const QString &sql)
+{
+    const QString detail = sqliteMessage(db);
+    const int primary = rc & 0xFF;
+    EngineError e;
+    e.Source = SrcDatabase;
+    auto named = [&](const QString &prefix) {
+        const qsizetype at = detail.indexOf(prefix);
+        if (at < 0)
+            return QString();
+        QString name = detail.mid(at + prefix.size()).trimmed();
+        if (name.startsWith(QLatin1String("jet_")))
+            name = name.mid(4);
+        return name;
+    };
+    if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
+        e.Number = dberr::DuplicateKey;
+        e.Description = QStringLiteral("Impossibile apportare le modifiche: si creerebbero valori duplicati nell'indice o nella chiave primaria (%1).").arg(detail);
+    } else if (rc == SQLITE_CONSTRAINT_NOTNULL || detail.startsWith(QLatin1String("lx_required:"))) {
+        const QString field = detail.startsWith(QLatin1String("lx_required:")) ? detail.mid(12) : named(QStringLiteral("failed:"));
+        e.Number = dberr::RequiredField;
+        e.Description = QStringLiteral("Il campo '%1' non può contenere un valore Null perché la proprietà Required è impostata su True.").arg(field);
+    } else if (detail.startsWith(QLatin1String("lx_zerolength:"))) {
+        e.Number = dberr::ZeroLength;
+        e.Description = QStringLiteral("Il campo '%1' non può essere una stringa di lunghezza zero.").arg(detail.mid(14));
+    } else if (rc == SQLITE_CONSTRAINT_FOREIGNKEY) {
+        e.Number = 3201;
+        e.Description = QStringLiteral("Impossibile aggiungere o modificare il record: è necessario un record correlato (%1).").arg(detail);
+    } else if (primary == SQLITE_CONSTRAINT) {
+        e.Number = 3317;
+        e.Description = QStringLiteral("Uno o più valori non sono consentiti dalla regola di convalida (%1).").arg(detail);
+    } else if (primary == SQLITE_READONLY) {
+        e.Number = dberr::ReadOnly;
+        e.Description = QStringLiteral("Impossibile aggiornare. Il database o l'oggetto è di sola lettura (%1).").arg(detail);
+    } else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        e.Number = dberr::TableLocked;
+        e.Description = QStringLiteral("La tabella è aperta in modo esclusivo da un altro utente (%1).").arg(detail);
+    } else if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
+        e.Number = dberr::NotADatabase;
+        e.Description = QStringLiteral("Formato di database non riconosciuto (%1).").arg(detail);
+    } else if (primary == SQLITE_FULL) {
+        e.Number = 3026;
+        e.Description = QStringLiteral("Spazio su disco insufficiente (%1).").arg(detail);
+    } else if (primary == SQLITE_IOERR) {
+        e.Number = 3043;
+        e.Description = QStringLiteral("Errore del disco o della rete (%1).").arg(detail);
+    } else if (detail.startsWith(QLatin1String("no such table:"))) {
+        e.Number = dberr::TableNotFound;
+        e.Description = QStringLiteral("Impossibile trovare la tabella o la query di input '%1' (%2).").arg(named(QStringLiteral("no such table:")), detail);
+    } else if (detail.startsWith(QLatin1String("no such column:"))) {
+        e.Number = dberr::TooFewParameters;
+        e.Description = QStringLiteral("Parametri insufficienti. Previsto 1: nome sconosciuto '%1' (%2).").arg(named(QStringLiteral("no such column:")), detail);
+    } else if (detail.startsWith(QLatin1String("no such function:"))) {
+        e.Number = dberr::UnknownFunction;
+        e.Description = QStringLiteral("Funzione '%1' non definita nell'espressione (%2).").arg(named(QStringLiteral("no such function:")), detail);
+    } else if (detail.contains(QLatin1String("already exists"))) {
+        e.Number = 3010;
+        e.Description = QStringLiteral("L'oggetto esiste già (%1).").arg(detail);
+    } else if (detail.startsWith(QLatin1String("duplicate column name"))) {
+        e.Number = 3191;
+        e.Description = QStringLiteral("Impossibile definire un campo più di una volta (%1).").arg(detail);
+    } else {
+        const StatementKind kind = statementKind(sql);
+        e.Number = syntaxErrorNumber(kind);
+        e.Description = QStringLiteral("Errore di sintassi nell'istruzione SQL (%1).").arg(detail);
+    }
+    return e;
+}
+
+[[noreturn]] void failSqlite(int rc, sqlite3 *db, const QString &sql, const QString &source)
+{
+    const EngineError e = mapError(rc, db, sql);
+    Engine::instance().fail(e.Number, e.Description, source);
+}
+
+bool isTableName(const QString &source)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(\[[^\]]+\]|[A-Za-z_][\w]*)\s*;?\s*$)"));
+    const auto m = re.match(source);
+    return m.hasMatch() && m.captured(1).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) != 0;
+}
+
+QString bracketName(const QString &name)
+{
+    QString n = name.trimmed();
+    if (n.endsWith(QLatin1Char(';')))
+        n.chop(1);
+    n = n.trimmed();
+    if (n.startsWith(QLatin1Char('[')))
+        return n;
+    return QLatin1Char('[') + n + QLatin1Char(']');
+}
+
+QString quoteIdent(const QString &name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString cText(const unsigned char *p, int bytes)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(p), bytes);
+}
+
+Variant bytesVariant(const void *data, int size)
+{
+    Variant v = Variant::array(vbByte, {Array::Bounds{0, size - 1}});
+    Array *a = v.arrayValue();
+    const auto *p = static_cast<const unsigned char *>(data);
+    for (int i = 0; i < size; ++i)
+        a->setFlat(static_cast<std::size_t>(i), Variant(static_cast<std::uint8_t>(p[i])));
+    return v;
+}
+
+// A column value of the current statement row as a variant of the field's kind. A stored value
+// that does not fit the kind comes back as it is stored rather than failing the read.
+Variant columnValue(sqlite3_stmt *stmt, int col, int fieldType)
+{
+    const int storage = sqlite3_column_type(stmt, col);
+    if (storage == SQLITE_NULL)
+        return Variant::null();
+    Variant raw;
+    switch (storage) {
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 i = sqlite3_column_int64(stmt, col);
+        if (i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max())
+            raw = Variant(static_cast<std::int32_t>(i));
+        else
+            raw = Variant(static_cast<double>(i));
+        break;
+    }
+    case SQLITE_FLOAT:
+        raw = Variant(sqlite3_column_double(stmt, col));
+        break;
+    case SQLITE_BLOB:
+        return bytesVariant(sqlite3_column_blob(stmt, col), sqlite3_column_bytes(stmt, col));
+    default:
+        raw = Variant(cText(sqlite3_column_text(stmt, col), sqlite3_column_bytes(stmt, col)));
+        break;
+    }
+    try {
+        switch (fieldType) {
+        case dbBoolean:
+            return Variant(raw.isString() ? raw.toBool() : raw.toDouble() != 0);
+        case dbByte: return raw.convertTo(vbByte);
+        case dbInteger: return raw.convertTo(vbInteger);
+        case dbLong: return raw.convertTo(vbLong);
+        case dbCurrency:
+            if (raw.isString()) {
+                if (auto d = Decimal::parse(raw.toString()))
+                    return Variant(Variant(*d).toCurrency());
+            }
+            return raw.convertTo(vbCurrency);
+        case dbSingle: return raw.convertTo(vbSingle);
+        case dbDouble: return raw.convertTo(vbDouble);
+        case dbDate: {
+            double serial = 0;
+            if (raw.isString() && parseIsoDateText(raw.toString(), &serial))
+                return Variant::date(serial);
+            return Variant::date(raw.toDate());
+        }
+        case dbText:
+        case dbMemo:
+        case dbChar:
+            if (storage == SQLITE_FLOAT) {
+                char buf[40];
+                std::snprintf(buf, sizeof buf, "%.15g", sqlite3_column_double(stmt, col));
+                return Variant(QString::fromLatin1(buf));
+            }
+            return Variant(cText(sqlite3_column_text(stmt, col), sqlite3_column_bytes(stmt, col)));
+        case dbLongBinary:
+            return bytesVariant(sqlite3_column_blob(stmt, col), sqlite3_column_bytes(stmt, col));
+        default: {
+            // A computed column: stored dates come back as dates.
+            double serial = 0;
+            if (raw.isString() && parseIsoDateText(raw.toString(), &serial))
+                return Variant::date(serial);
+            return raw;
+        }
+        }
+    } catch (const Error &) {
+        return raw;
+    }
+}
+
+int typeOfStorage(int storage, const Variant &value)
+{
+    switch (storage) {
+    case SQLITE_INTEGER: return value.type() == vbDouble ? dbDouble : dbLong;
+    case SQLITE_FLOAT: return dbDouble;
+    case SQLITE_BLOB: return dbLongBinary;
+    case SQLITE_TEXT: return value.isDate() ? dbDate : dbText;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+// --- connect texts ---------------------------------------------------------------------------
+
+QList<QPair<QString, QString>> parseConnect(const QString &connect)
+{
+    QList<QPair<QString, QString>> out;
+    qsizetype i = 0;
+    const qsizetype n = connect.size();
+    while (i < n) {
+        while (i < n && (connect.at(i) == QLatin1Char(';') || connect.at(i).isSpace()))
+            ++i;
+        if (i >= n)
+            break;
+        qsizetype eq = i;
+        while (eq < n && connect.at(eq) != QLatin1Char('=') && connect.at(eq) != QLatin1Char(';'))
+            ++eq;
+        const QString key = connect.mid(i, eq - i).trimmed().toUpper();
+        if (eq >= n || connect.at(eq) == QLatin1Char(';')) {
+            // A bare word: the connection kind ("ODBC", "MS Access").
+            out.append({key, QString()});
+            i = eq;
+            continue;
+        }
+        i = eq + 1;
+        QString value;
+        if (i < n && connect.at(i) == QLatin1Char('{')) {
+            ++i;
+            while (i < n) {
+                if (connect.at(i) == QLatin1Char('}')) {
+                    if (i + 1 < n && connect.at(i + 1) == QLatin1Char('}')) {
+                        value += QLatin1Char('}');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += connect.at(i++);
+            }
+        } else {
+            const qsizetype end = connect.indexOf(QLatin1Char(';'), i);
+            value = connect.mid(i, (end < 0 ? n : end) - i);
+            i = end < 0 ? n : end;
+        }
+        out.append({key, value});
+    }
+    return out;
+}
+
+QString connectAttribute(const QString &key, const QString &value)
+{
+    const bool brace = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('{')) || value.contains(QLatin1Char('}'))
+        || value.contains(QLatin1Char('=')) || (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
+    if (!brace)
+        return key + QLatin1Char('=') + value + QLatin1Char(';');
+    QString v = value;
+    v.replace(QLatin1Char('}'), QStringLiteral("}}"));
+    return key + QStringLiteral("={") + v + QStringLiteral("};");
+}
+
+// --- Engine ----------------------------------------------------------------------------------
+
+Engine::Engine()
+{
+    m_workspaces.push_back(std::shared_ptr<Workspace>(new Workspace(QStringLiteral("#Default Workspace#"),
+                                                                    QStringLiteral("admin"), dbUseJet)));
+}
+
+Engine &Engine::instance()
+{
+    static Engine engine;
+    return engine;
+}
+
+void Engine::fail(int number, const QString &description, const QString &source)
+{
+    m_errors = {EngineError{number, source, description}};
+    throw Error(number, description, source);
+}
+
+std::shared_ptr<Workspace> Engine::Workspaces(const Variant &indexOrName) const
+{
+    if (indexOrName.isString()) {
+        const QString name = indexOrName.toString();
+        for (const auto &ws : m_workspaces)
+            if (ws->Name().compare(name, Qt::CaseInsensitive) == 0)
+                return ws;
+    } else {
+        const int index = indexOrName.toLong();
+        if (index >= 0 && index < WorkspaceCount())
+            return m_workspaces[static_cast<std::size_t>(index)];
+    }
+    const_cast<Engine *>(this)->fail(dberr::ItemNotFound, QStringLiteral("Elemento non trovato in questo insieme (area di lavoro %1).").arg(indexOrName.isString() ? indexOrName.toString() : QString::number(indexOrName.toLong())), SrcEngine);
+}
+
+void Engine::AppendWorkspace(const std::shared_ptr<Workspace> &ws)
+{
+    if (!ws)
+        raise(err::InvalidCall);
+    for (const auto &w : m_workspaces)
+        if (w == ws || w->Name().compare(ws->Name(), Qt::CaseInsensitive) == 0)
+            fail(dberr::AlreadyExists, QStringLiteral("Impossibile aggiungere. Un oggetto con nome '%1' è già presente nell'insieme.").arg(ws->Name()), SrcEngine);
+    m_workspaces.push_back(ws);
+}
+
+std::shared_ptr<Workspace> Engine::CreateWorkspace(const QString &name, const QString &user, const QString &password, int type)
+{
+    Q_UNUSED(password);
+    if (type != dbUseODBC && type != dbUseJet)
+        fail(3001, QStringLiteral("Argomento non valido: tipo di area di lavoro %1.").arg(type), SrcEngine);
+    return std::shared_ptr<Workspace>(new Workspace(name, user, type));
+}
+
+void Engine::removeWorkspace(const Workspace *ws)
+{
+    for (auto it = m_workspaces.begin(); it != m_workspaces.end(); ++it) {
+        if (it->get() == ws) {
+            m_workspaces.erase(it);
+            return;
+        }
+    }
+}
+
+// --- Workspace -------------------------------------------------------------------------------
+
+void Workspace::track(const std::shared_ptr<Database> &db)
+{
+    std::erase_if(m_databases, [](const std::weak_ptr<Database> &w) { return w.expired(); });
+    m_databases.push_back(db);
+}
+
+std::shared_ptr<Database> Workspace::open(const QString &file, bool exclusive, bool readOnly, const QString &password,
+                                          bool connection)
+{
+    Engine &engine = Engine::instance();
+    const QFileInfo info(file);
+    if (file.isEmpty() || !info.exists() || info.isDir())
+        engine.fail(dberr::FileNotFound, QStringLiteral("Impossibile trovare il file '%1'.").arg(file), SrcWorkspace);
+    const QString path = info.absoluteFilePath();
+    sqlite3 *raw = nullptr;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString detail = sqliteMessage(raw);
+        sqlite3_close_v2(raw);
+        engine.fail(3051, QStringLiteral("Impossibile aprire il file '%1' (%2).").arg(path, detail), SrcWorkspace);
+    }
+    std::unique_ptr<sqlite3, int (*)(sqlite3 *)> guard(raw, sqlite3_close_v2);
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, 0);
+
+    auto run = [&](const char *sql) { return sqlite3_exec(raw, sql, nullptr, nullptr, nullptr); };
+    auto inUse = [&]() {
+        engine.fail(dberr::FileInUse, QStringLiteral("Impossibile usare '%1'; file già in uso.").arg(path), SrcWorkspace);
+    };
+    if (exclusive) {
+        run("PRAGMA locking_mode=EXCLUSIVE");
+        // Taking the lock once keeps it for as long as the connection lives.
+        rc = readOnly ? run("SELECT count(*) FROM sqlite_master") : run("BEGIN EXCLUSIVE; COMMIT");
+    } else {
+        rc = run("SELECT count(*) FROM sqlite_master");
+    }
+    if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+        inUse();
+    if (rc != SQLITE_OK) {
+        const EngineError e = mapError(rc, raw, QString());
+        engine.fail(e.Number == dberr::NotADatabase ? e.Number : dberr::NotADatabase,
+                    QStringLiteral("Formato di database '%1' non riconosciuto (%2).").arg(path, sqliteMessage(raw)), SrcWorkspace);
+    }
+
+    // Password check: the salted key in the private table must match.
+    sqlite3_stmt *stmt = nullptr;
+    rc = sqlite3_prepare_v2(raw, "SELECT salt, hash, iterations FROM lx_security WHERE name = 'password'", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        bool ok = false;
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            const QByteArray salt(static_cast<const char *>(sqlite3_column_blob(stmt, 0)), sqlite3_column_bytes(stmt, 0));
+            const QByteArray hash(static_cast<const char *>(sqlite3_column_blob(stmt, 1)), sqlite3_column_bytes(stmt, 1));
+            const int iterations = sqlite3_column_int(stmt, 2);
+            ok = !password.isEmpty() && iterations > 0 && constantTimeEqual(deriveKey(password, salt, iterations), hash);
+        }
+        sqlite3_finalize(stmt);
+        if (!ok)
+            engine.fail(dberr::BadPassword, QStringLiteral("Password non valida per il database '%1'.").arg(path), SrcWorkspace);
+    } else {
+        sqlite3_finalize(stmt);
+    }
+
+    sqlite3_busy_timeout(raw, 1000);
+    if (!registerJetFunctions(raw))
+        engine.fail(3146, QStringLiteral("Impossibile registrare le funzioni SQL (%1).").arg(sqliteMessage(raw)), SrcWorkspace);
+    const bool ro = readOnly || sqlite3_db_readonly(raw, "main") == 1;
+    auto db = std::shared_ptr<Database>(new Database(guard.release(), path, ro, connection));
+    track(db);
+    return db;
+}
+
+std::shared_ptr<Database> Workspace::OpenDatabase(const QString &file, bool exclusive, bool readOnly, const QString &connect)
+{
+    QString password;
+    for (const auto &[key, value] : parseConnect(connect))
+        if (key == QLatin1String("PWD"))
+            password = value;
+    return open(file, exclusive, readOnly, password, false);
+}
+
+std::shared_ptr<Database> Workspace::OpenConnection(const QString &name, int options, bool readOnly, const QString &connect)
+{
+    Q_UNUSED(name);
+    Q_UNUSED(options);
+    Engine &engine = Engine::instance();
+    if (m_type != dbUseODBC)
+        engine.fail(dberr::NotSupported, QStringLiteral("Operazione non supportata per questo tipo di oggetto: OpenConnection in un'area di lavoro Jet."), SrcWorkspace);
+    QString driver, file, password;
+    bool odbc = false;
+    for (const auto &[key, value] : parseConnect(connect)) {
+        if (key == QLatin1String("ODBC") && value.isEmpty())
+            odbc = true;
+        else if (key == QLatin1String("DRIVER"))
+            driver = value;
+        else if (key == QLatin1String("DBQ"))
+            file = value;
+        else if (key == QLatin1String("PWD"))
+            password = value;
+        else if (key == QLatin1String("DSN"))
+            engine.fail(dberr::OdbcFailed, QStringLiteral("Errore di connessione ODBC: origini dati (DSN) non supportate."), SrcWorkspace);
+    }
+    Q_UNUSED(odbc);
+    static const QRegularExpression known(QStringLiteral(R"(^(Microsoft Access Driver \(\*\.mdb(, \*\.accdb)?\)|Lx SQLite|SQLite3 ODBC Driver)$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (!known.match(driver.trimmed()).hasMatch())
+        engine.fail(dberr::OdbcFailed, QStringLiteral("Errore di connessione ODBC: driver '%1' sconosciuto.").arg(driver), SrcWorkspace);
+    if (file.isEmpty())
+        engine.fail(dberr::OdbcFailed, QStringLiteral("Errore di connessione ODBC: manca il file del database (DBQ)."), SrcWorkspace);
+    return open(file, false, readOnly, password, true);
+}
+
+std::shared_ptr<Database> Workspace::CreateDatabase(const QString &file, const QString &password)
+{
+    Engine &engine = Engine::instance();
+    const QFileInfo info(file);
+    if (info.exists())
+        engine.fail(dberr::DatabaseExists, QStringLiteral("Il database '%1' esiste già.").arg(file), SrcWorkspace);
+    const QString path = info.absoluteFilePath();
+    sqlite3 *raw = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<sqlite3, int (*)(sqlite3 *)> guard(raw, sqlite3_close_v2);
+    if (rc != SQLITE_OK)
+        engine.fail(3044, QStringLiteral("Percorso non valido per il database '%1' (%2).").arg(path, sqliteMessage(raw)), SrcWorkspace);
+    sqlite3_extended_result_codes(raw, 1);
+    // Writing the header makes the file exist on disk at once.
+    rc = sqlite3_exec(raw, "PRAGMA application_id = 1280835585", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && !password.isEmpty()) {
+        QByteArray salt(16, '\0');
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), 4);
+        const QByteArray hash = deriveKey(password, salt, Pbkdf2Iterations);
+        rc = sqlite3_exec(raw, "CREATE TABLE lx_security (name TEXT PRIMARY KEY, salt BLOB, hash BLOB, iterations INTEGER)",
+                          nullptr, nullptr, nullptr);
+        sqlite3_stmt *stmt = nullptr;
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(raw, "INSERT INTO lx_security VALUES ('password', ?, ?, ?)", -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_blob(stmt, 1, salt.constData(), static_cast<int>(salt.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(stmt, 2, hash.constData(), static_cast<int>(hash.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(stmt, 3, Pbkdf2Iterations);
+            rc = sqlite3_step(stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(raw);
+        }
+        sqlite3_finalize(stmt);
+    }
+    if (rc != SQLITE_OK) {
+        const QString detail = sqliteMessage(raw);
+        guard.reset();
+        QFile::remove(path);
+        engine.fail(3044, QStringLiteral("Impossibile creare il database '%1' (%2).").arg(path, detail), SrcWorkspace);
+    }
+    guard.reset();
+    return open(path, false, false, password, false);
+}
+
+void Workspace::BeginTrans()
+{
+    for (const auto &w : m_databases)
+        if (auto db = w.lock(); db && db->isOpen())
+            db->begin();
+}
+
+void Workspace::CommitTrans()
+{
+    for (const auto &w : m_databases)
+        if (auto db = w.lock(); db && db->isOpen())
+            db->commit();
+}
+
+void Workspace::Rollback()
+{
+    for (const auto &w : m_databases)
+        if (auto db = w.lock(); db && db->isOpen())
+            db->rollback();
+}
+
+void Workspace::Close()
+{
+    for (const auto &w : m_databases)
+        if (auto db = w.lock())
+            db->Close();
+    m_databases.clear();
+    // The default workspace stays; others leave the engine's collection.
+    if (Engine::instance().WorkspaceCount() > 0 && Engine::instance().Workspaces(Variant(std::int32_t{0})).get() != this)
+        Engine::instance().removeWorkspace(this);
+}
+
+// --- Database --------------------------------------------------------------------------------
+
+Database::Database(sqlite3 *db, QString name, bool readOnly, bool connection)
+    : m_db(db)
+    , m_name(std::move(name))
+    , m_readOnly(readOnly)
+    , m_connection(connection)
+{
+}
+
+Database::~Database()
+{
+    Close();
+}
+
+void Database::Close()
+{
+    if (!m_db)
+        return;
+    if (m_transDepth > 0)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_transDepth = 0;
+    // Statements still open in recordsets keep the connection until they are finalised.
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+void Database::checkOpen() const
+{
+    if (!m_db)
+        Engine::instance().fail(dberr::ObjectClosed, QStringLiteral("Oggetto non valido o non più impostato: il database '%1' è chiuso.").arg(m_name), SrcDatabase);
+}
+
+sqlite3_stmt *Database::prepare(const QString &jetSql, const QString &source)
+{
+    checkOpen();
+    QString sql;
+    try {
+        sql = translateJet(jetSql);
+    } catch (const Error &e) {
+        Engine::instance().fail(e.Number(), e.Description(), source);
+    }
+    if (sql.isEmpty())
+        Engine::instance().fail(3129, QStringLiteral("Istruzione SQL non valida: testo vuoto."), source);
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        failSqlite(rc, m_db, jetSql, source);
+    }
+    if (tail) {
+        const QString rest = QString::fromUtf8(tail).trimmed();
+        if (!rest.isEmpty() && rest != QLatin1String(";")) {
+            sqlite3_finalize(stmt);
+            Engine::instance().fail(3142, QStringLiteral("Caratteri trovati dopo la fine dell'istruzione SQL."), source);
+        }
+    }
+    if (!stmt)
+        Engine::instance().fail(3129, QStringLiteral("Istruzione SQL non valida."), source);
+    return stmt;
+}
+
+void Database::exec(const QString &sqliteSql, const QString &source)
+{
+    checkOpen();
+    char *msg = nullptr;
+    const int rc = sqlite3_exec(m_db, sqliteSql.toUtf8().constData(), nullptr, nullptr, &msg);
+    sqlite3_free(msg);
+    if (rc != SQLITE_OK)
+        failSqlite(sqlite3_extended_errcode(m_db), m_db, sqliteSql, source);
+}
+
+std::shared_ptr<Recordset> Database::OpenRecordset(const QString &source, int type)
+{
+    checkOpen();
+    if (type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot && type != dbOpenForwardOnly)
+        Engine::instance().fail(3001, QStringLiteral("Argomento non valido: tipo di recordset %1.").arg(type), SrcDatabase);
+    QString sql = source;
+    if (isTableName(source))
+        sql = QStringLiteral("SELECT * FROM ") + bracketName(source);
+    else if (type == dbOpenTable)
+        Engine::instance().fail(dberr::InvalidOperation, QStringLiteral("Operazione non valida: un recordset di tipo tabella richiede il nome di una tabella."), SrcDatabase);
+    return std::shared_ptr<Recordset>(new Recordset(shared_from_this(), sql, type));
+}
+
+void Database::Execute(const QString &sql)
+{
+    sqlite3_stmt *stmt = prepare(sql, SrcDatabase);
+    if (sqlite3_column_count(stmt) > 0) {
+        sqlite3_finalize(stmt);
+        Engine::instance().fail(3065, QStringLiteral("Impossibile eseguire una query di selezione."), SrcDatabase);
+    }
+    int rc;
+    do {
+        rc = sqlite3_step(stmt);
+    } while (rc == SQLITE_ROW);
+    if (rc != SQLITE_DONE) {
+        const int ext = sqlite3_extended_errcode(m_db);
+        sqlite3_finalize(stmt);
+        failSqlite(ext, m_db, sql, SrcDatabase);
+    }
+    sqlite3_finalize(stmt);
+    m_affected = sqlite3_changes(m_db);
+}
+
+QStringList Database::tableNames() const
+{
+    checkOpen();
+    QStringList names;
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name NOT LIKE 'lx\\_%' ESCAPE '\\' ORDER BY name",
+                       -1, &stmt, nullptr);
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
+        names << cText(sqlite3_column_text(stmt, 0), sqlite3_column_bytes(stmt, 0));
+    sqlite3_finalize(stmt);
+    return names;
+}
+
+std::shared_ptr<TableDef> Database::TableDefs(const QString &name)
+{
+    for (const QString &t : tableNames())
+        if (t.compare(name, Qt::CaseInsensitive) == 0)
+            return std::shared_ptr<TableDef>(new TableDef(shared_from_this(), t));
+    Engine::instance().fail(dberr::ItemNotFound, QStringLiteral("Elemento non trovato in questo insieme: tabella '%1'.").arg(name), SrcDatabase);
+}
+
+void Database::begin()
+{
+    exec(m_transDepth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT lx_%1").arg(m_transDepth), SrcWorkspace);
+    ++m_transDepth;
+}
+
+void Database::commit()
+{
+    if (m_transDepth == 0)
+        Engine::instance().fail(3034, QStringLiteral("Commit o rollback senza una transazione avviata con BeginTrans."), SrcWorkspace);
+    --m_transDepth;
+    exec(m_transDepth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE lx_%1").arg(m_transDepth), SrcWorkspace);
+}
+
+void Database::rollback()
+{
+    if (m_transDepth == 0)
+        Engine::instance().fail(3034, QStringLiteral("Commit o rollback senza una transazione avviata con BeginTrans."), SrcWorkspace);
+    --m_transDepth;
+    exec(m_transDepth == 0 ? QStringLiteral("ROLLBACK")
+                           : QStringLiteral("ROLLBACK TO lx_%1; RELEASE lx_%1").arg(m_transDepth),
+         SrcWorkspace);
+}
+
+// --- TableDef --------------------------------------------------------------------------------
+
+std::shared_ptr<FieldDef> TableDef::CreateField(const QString &name, int type, int size) const
+{
+    if (name.trimmed().isEmpty())
+        Engine::instance().fail(3264, QStringLiteral("Nessun campo definito: nome mancante."), SrcTableDef);
+    (void)sqliteColumnType(type, size);  // rejects unknown type codes now
+    return std::make_shared<FieldDef>(name, type, size);
+}
+
+std::vector<std::shared_ptr<FieldDef>> TableDef::fields() const
+{
+    m_db->checkOpen();
+    std::vector<std::shared_ptr<FieldDef>> out;
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray sql = QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(m_name)).toUtf8();
+    sqlite3_prepare_v2(m_db->m_db, sql.constData(), -1, &stmt, nullptr);
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+        const QString name = cText(sqlite3_column_text(stmt, 1), sqlite3_column_bytes(stmt, 1));
+        const QString decl = cText(sqlite3_column_text(stmt, 2), sqlite3_column_bytes(stmt, 2));
+        static const QRegularExpression sizeRe(QStringLiteral(R"(\(\s*(\d+))"));
+        const auto m = sizeRe.match(decl);
+        auto f = std::make_shared<FieldDef>(name, fieldTypeFromDeclared(decl), m.hasMatch() ? m.captured(1).toInt() : 0);
+        f->Required = sqlite3_column_int(stmt, 3) != 0;
+        out.push_back(f);
+    }
+    sqlite3_finalize(stmt);
+    return out;
+}
+
+int TableDef::FieldCount() const
+{
+    return static_cast<int>(fields().size());
+}
+
+std::shared_ptr<FieldDef> TableDef::Field(const Variant &indexOrName) const
+{
+    const auto all = fields();
+    if (indexOrName.isString()) {
+        for (const auto &f : all)
+            if (f->Name().compare(indexOrName.toString(), Qt::CaseInsensitive) == 0)
+                return f;
+    } else if (!indexOrName.isNull() && !indexOrName.isEmpty()) {
+        const int i = indexOrName.toLong();
+        if (i >= 0 && i < static_cast<int>(all.size()))
+            return all[static_cast<std::size_t>(i)];
+    }
+    Engine::instance().fail(dberr::ItemNotFound, QStringLiteral("Elemento non trovato in questo insieme: campo '%1' della tabella '%2'.")
+                                                     .arg(indexOrName.isNull() ? QString() : indexOrName.toString(), m_name), SrcTableDef);
+}
+
+void TableDef::AppendField(const FieldDef &field)
+{
+    for (const auto &f : fields())
+        if (f->Name().compare(field.Name(), Qt::CaseInsensitive) == 0)
+            Engine::instance().fail(3191, QStringLiteral("Impossibile definire il campo '%1' più di una volta.").arg(field.Name()), SrcTableDef);
+    QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quoteIdent(m_name), quoteIdent(field.Name()),
+                                                                       sqliteColumnType(field.Type(), field.Size()));
+    if (!field.DefaultValue.isEmpty() && !field.DefaultValue.isNull()) {
+        const Variant &d = field.DefaultValue;
+        QString literal;
+        if (d.isString()) {
+            QString s = d.toString();
+            // A Jet default is an expression text: a quoted text stays as it is.
+            if (s.size() >= 2 && ((s.front() == QLatin1Char('"') && s.back() == QLatin1Char('"')) || (s.front() == QLatin1Char('\'') && s.back() == QLatin1Char('\''))))
+                s = s.mid(1, s.size() - 2);
+            bool numeric = false;
+            QLocale::c().toDouble(s, &numeric);
+            literal = numeric && field.Type() != dbText && field.Type() != dbMemo && field.Type() != dbChar
+                ? s : QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        } else if (d.isDate()) {
+            literal = QLatin1Char('\'') + isoDateText(d.toDate()) + QLatin1Char('\'');
+        } else if (d.type() == vbBoolean) {
+            literal = d.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        } else {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.15g", d.toDouble());
+            literal = QString::fromLatin1(buf);
+        }
+        sql += QStringLiteral(" DEFAULT ") + literal;
+    }
+    m_db->exec(sql, SrcTableDef);
+    // Required and zero-length rules apply to rows written from now on, as the engine does.
+    const QString table = quoteIdent(m_name), col = quoteIdent(field.Name());
+    const QString tag = QString(m_name + QLatin1Char('_') + field.Name()).replace(QLatin1Char('"'), QLatin1Char('_'));
+    auto trigger = [&](const QString &kind, const QString &when, const QString &message) {
+        for (const char *op : {"INSERT", "UPDATE"}) {
+            m_db->exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 WHEN %4 BEGIN SELECT RAISE(ABORT, '%5'); END")
+                           .arg(quoteIdent(QStringLiteral("lx_%1_%2_%3").arg(kind, QLatin1String(op), tag)), QLatin1String(op), table,
+                                when, QString(message).replace(QLatin1Char('\''), QStringLiteral("''"))),
+                       SrcTableDef);
+        }
+    };
+    if (field.Required)
+        trigger(QStringLiteral("req"), QStringLiteral("NEW.%1 IS NULL").arg(col), QStringLiteral("lx_required:") + field.Name());
+    const bool textual = field.Type() == dbText || field.Type() == dbMemo || field.Type() == dbChar;
+    if (textual && !field.AllowZeroLength)
+        trigger(QStringLiteral("zl"), QStringLiteral("NEW.%1 = ''").arg(col), QStringLiteral("lx_zerolength:") + field.Name());
+}
+
+// --- Recordset -------------------------------------------------------------------------------
+
+Recordset::Recordset(std::shared_ptr<Database> db, const QString &sql, int type)
+    : m_db(std::move(db))
+    , m_type(type)
+    , m_sql(sql)
+{
+    m_stmt = m_db->prepare(sql, SrcDatabase);
+    const int cols = sqlite3_column_count(m_stmt);
+    if (cols == 0) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        Engine::instance().fail(dberr::InvalidOperation, QStringLiteral("Operazione non valida: l'istruzione non restituisce record."), SrcDatabase);
+    }
+    QStringList plain;
+    for (int i = 0; i < cols; ++i) {
+        plain << QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+        m_types.push_back(fieldTypeFromDeclared(QString::fromUtf8(sqlite3_column_decltype(m_stmt, i))));
+    }
+    // Fields with the same name in a join are told apart by their table: "Tree.Node", "Node.Node".
+    // A computed column without a plain name is called Expr1000, Expr1001, ... as Jet does.
+    static const QRegularExpression plainName(QStringLiteral(R"(^[^\s()'"*/+\-,&<>=]+$)"));
+    for (int i = 0; i < cols; ++i) {
+        QString name = plain.at(i);
+        if (!sqlite3_column_origin_name(m_stmt, i) && !plainName.match(name).hasMatch())
+            name = QStringLiteral("Expr%1").arg(1000 + i);
+        if (plain.count(name) > 1) {
+            if (const char *table = sqlite3_column_table_name(m_stmt, i))
+                name = QString::fromUtf8(table) + QLatin1Char('.') + name;
+        }
+        m_names << name;
+    }
+    if (type == dbOpenForwardOnly) {
+        m_pos = 0;
+        fetch();
+        return;
+    }
+    int rc;
+    while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
+        std::vector<Variant> row;
+        row.reserve(static_cast<std::size_t>(cols));
+        for (int i = 0; i < cols; ++i) {
+            row.push_back(columnValue(m_stmt, i, m_types[static_cast<std::size_t>(i)]));
+            if (m_types[static_cast<std::size_t>(i)] == 0)
+                m_types[static_cast<std::size_t>(i)] = typeOfStorage(sqlite3_column_type(m_stmt, i), row.back());
+        }
+        m_rows.push_back(std::move(row));
+    }
+    const int ext = sqlite3_extended_errcode(m_db->m_db);
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    if (rc != SQLITE_DONE)
+        failSqlite(ext, m_db->m_db, sql, SrcRecordset);
+    m_pos = 0;
+    m_eof = m_rows.empty();
+    m_read = static_cast<int>(m_rows.size());
+}
+
+Recordset::~Recordset()
+{
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+}
+
+void Recordset::fetch()
+{
+    m_rows.clear();
+    if (!m_stmt) {
+        m_eof = true;
+        return;
+    }
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        const int cols = static_cast<int>(m_names.size());
+        std::vector<Variant> row;
+        row.reserve(static_cast<std::size_t>(cols));
+        for (int i = 0; i < cols; ++i) {
+            row.push_back(columnValue(m_stmt, i, m_types[static_cast<std::size_t>(i)]));
+            if (m_types[static_cast<std::size_t>(i)] == 0)
+                m_types[static_cast<std::size_t>(i)] = typeOfStorage(sqlite3_column_type(m_stmt, i), row.back());
+        }
+        m_rows.push_back(std::move(row));
+        m_eof = false;
+        ++m_read;
+        return;
+    }
+    m_eof = true;
+    const int ext = sqlite3_extended_errcode(m_db->m_db);
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    if (rc != SQLITE_DONE)
+        failSqlite(ext, m_db->m_db, m_sql, SrcRecordset);
+}
+
+void Recordset::checkOpen() const
+{
+    if (!m_open)
+        Engine::instance().fail(dberr::ObjectClosed, QStringLiteral("Oggetto non valido o non più impostato: il recordset è chiuso."), SrcRecordset);
+}
+
+bool Recordset::Eof() const
+{
+    checkOpen();
+    if (m_type == dbOpenForwardOnly)
+        return m_eof;
+    return m_rows.empty() || m_pos >= static_cast<int>(m_rows.size());
+}
+
+bool Recordset::BOF() const
+{
+    checkOpen();
+    if (m_type == dbOpenForwardOnly)
+        return m_eof && m_read == 0;
+    return m_rows.empty() || m_pos < 0;
+}
+
+void Recordset::MoveNext()
+{
+    checkOpen();
+    if (Eof())
+        Engine::instance().fail(dberr::NoCurrentRecord, QStringLiteral("Nessun record corrente."), SrcRecordset);
+    if (m_type == dbOpenForwardOnly)
+        fetch();
+    else
+        ++m_pos;
+}
+
+void Recordset::MovePrevious()
+{
+    checkOpen();
+    if (m_type == dbOpenForwardOnly)
+        Engine::instance().fail(dberr::NotSupported, QStringLiteral("Operazione non supportata per un recordset di tipo forward-only."), SrcRecordset);
+    if (BOF())
+        Engine::instance().fail(dberr::NoCurrentRecord, QStringLiteral("Nessun record corrente."), SrcRecordset);
+    --m_pos;
+}
+
+void Recordset::MoveFirst()
+{
+    checkOpen();
+    if (m_type == dbOpenForwardOnly)
+        Engine::instance().fail(dberr::NotSupported, QStringLiteral("Operazione non supportata per un recordset di tipo forward-only."), SrcRecordset);
+    if (m_rows.empty())
+        Engine::instance().fail(dberr::NoCurrentRecord, QStringLiteral("Nessun record corrente."), SrcRecordset);
+    m_pos = 0;
+}
+
+void Recordset::MoveLast()
+{
+    checkOpen();
+    if (m_type == dbOpenForwardOnly)
+        Engine::instance().fail(dberr::NotSupported, QStringLiteral("Operazione non supportata per un recordset di tipo forward-only."), SrcRecordset);
+    if (m_rows.empty())
+        Engine::instance().fail(dberr::NoCurrentRecord, QStringLiteral("Nessun record corrente."), SrcRecordset);
+    m_pos = static_cast<int>(m_rows.size()) - 1;
+}
+
+void Recordset::Move(int rows)
+{
+    checkOpen();
+    if (m_type == dbOpenForwardOnly) {
+        if (rows < 0)
+            Engine::instance().fail(dberr::NotSupported, QStringLiteral("Operazione non supportata per un recordset di tipo forward-only."), SrcRecordset);
+        for (int i = 0; i < rows; ++i)
+            MoveNext();
+        return;
+    }
+    if (m_rows.empty() || Eof() || BOF())
+        Engine::instance().fail(dberr::NoCurrentRecord, QStringLiteral("Nessun record corrente."), SrcRecordset);
+    // Moving beyond either end leaves the cursor at BOF or EOF.
+    const long long target = static_cast<long long>(m_pos) + rows;
+    m_pos = static_cast<int>(std::clamp<long long>(target, -1, static_cast<long long>(m_rows.size())));
+}
+
+int Recordset::RecordCount() const
+{
+    checkOpen();
+    return m_type == dbOpenForwardOnly ? m_read : static_cast<int>(m_rows.size());
+}
+
+const std::vector<Variant> &Recordset::current() const
+{
+    checkOpen();
+    if (Eof() || BOF())
+        Engine::instance().fail(dberr::NoCurrentRecord, QStringLiteral("Nessun record corrente."), SrcRecordset);
+    return m_type == dbOpenForwardOnly ? m_rows.front() : m_rows[static_cast<std::size_t>(m_pos)];
+}
+
+Variant Recordset::GetRows(int maxRows)
+{
+    checkOpen();
+    if (maxRows < 0)
+        Engine::instance().fail(3001, QStringLiteral("Argomento non valido: numero di righe %1.").arg(maxRows), SrcRecordset);
+    std::vector<std::vector<Variant>> rows;
+    while (static_cast<int>(rows.size()) < maxRows && !Eof()) {
+        rows.push_back(current());
+        MoveNext();
+    }
+    const int fields = FieldCount();
+    Variant out = Variant::array(vbVariant, {Array::Bounds{0, fields - 1}, Array::Bounds{0, static_cast<int>(rows.size()) - 1}});
+    Array *a = out.arrayValue();
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (int f = 0; f < fields; ++f)
+            a->setFlat(r * static_cast<std::size_t>(fields) + static_cast<std::size_t>(f), rows[r][static_cast<std::size_t>(f)]);
+    return out;
+}
+
+Field Recordset::Fields(const Variant &indexOrName) const
+{
+    checkOpen();
+    if (indexOrName.isString()) {
+        const QString name = indexOrName.toString();
+        for (int i = 0; i < FieldCount(); ++i)
+            if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+                return Field(this, i);
+        // "Field" also finds "Table.Field" when only one table has it.
+        int found = -1;
+        for (int i = 0; i < FieldCount(); ++i) {
+            const QString &n = m_names.at(i);
+            const qsizetype dot = n.lastIndexOf(QLatin1Char('.'));
+            if (dot >= 0 && n.mid(dot + 1).compare(name, Qt::CaseInsensitive) == 0)
+                found = found < 0 ? i : -2;
+        }
+        if (found >= 0)
+            return Field(this, found);
+        Engine::instance().fail(dberr::ItemNotFound, QStringLiteral("Elemento non trovato in questo insieme: campo '%1'.").arg(name), SrcRecordset);
+    }
+    const int index = indexOrName.isNull() || indexOrName.isEmpty() ? -1 : indexOrName.toLong();
+    if (index < 0 || index >= FieldCount())
+        Engine::instance().fail(dberr::ItemNotFound, QStringLiteral("Elemento non trovato in questo insieme: campo %1.").arg(index), SrcRecordset);
+    return Field(this, index);
+}
+
+void Recordset::Close()
+{
+    if (!m_open)
+        return;
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    m_rows.clear();
+    m_open = false;
+}
+
+Variant Field::Value() const
+{
+    return m_rs->current()[static_cast<std::size_t>(m_index)];
+}
+
+QString Field::Name() const
+{
+    m_rs->checkOpen();
+    return m_rs->m_names.at(m_index);
+}
+
+int Field::Type() const
+{
+    m_rs->checkOpen();
+    const int t = m_rs->m_types[static_cast<std::size_t>(m_index)];
+    return t == 0 ? dbText : t;
+}
+
+int Field::Size() const
+{
+    m_rs->checkOpen();
+    switch (Type()) {
+    case dbBoolean: return 1;
+    case dbByte: return 1;
+    case dbInteger: return 2;
+    case dbLong: return 4;
+    case dbCurrency: return 8;
+    case dbSingle: return 4;
+    case dbDouble: return 8;
+    case dbDate: return 8;
+    case dbText:
+    case dbChar: return 255;
+    default: return 0;
+    }
+}
+
+} // namespace lx::db

@@ -1,0 +1,899 @@
+#include "platform/db/jetsql.h"
+
+#include "platform/core/datetime.h"
+#include "platform/core/error.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <vector>
+
+namespace lx::db {
+
+namespace {
+
+struct Tok
+{
+    enum Kind { Word, Name, String, Number, Punct, Group } kind = Word;
+    QString text;  // SQLite text of the token (strings already quoted with ')
+    QString ws;    // white space before the token
+    [[nodiscard]] QString upper() const { return kind == Word ? text.toUpper() : QString(); }
+    [[nodiscard]] bool is(const char *word) const { return kind == Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
+    [[nodiscard]] bool punct(const char *p) const { return kind == Punct && text == QLatin1String(p); }
+};
+
+using Toks = std::vector<Tok>;
+
+class SyntaxError
+{
+public:
+    explicit SyntaxError(QString detail) : m_detail(std::move(detail)) {}
+    [[nodiscard]] const QString &detail() const { return m_detail; }
+
+private:
+    QString m_detail;
+};
+
+QString quoteString(const QString &content)
+{
+    QString s = content;
+    s.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+// #m/d/y[ h:n[:s] [AM|PM]]#, #y-m-d[ ...]# or #h:n[:s]#: the Jet date literal (month first).
+double parseJetDate(const QString &body)
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(^\s*(?:(\d{1,4})([/\-.])(\d{1,2})\2(\d{1,4}))?\s*(?:(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*(AM|PM|A|P)?)?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(body);
+    if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(5).isEmpty()))
+        throw SyntaxError(QStringLiteral("data non valida #%1#").arg(body));
+    double serial = 0;
+    if (!m.captured(1).isEmpty()) {
+        int y, mo, d;
+        if (m.captured(1).size() > 2) {  // year first
+            y = m.captured(1).toInt();
+            mo = m.captured(3).toInt();
+            d = m.captured(4).toInt();
+        } else {
+            mo = m.captured(1).toInt();
+            d = m.captured(3).toInt();
+            y = m.captured(4).toInt();
+            if (m.captured(4).size() <= 2)
+                y += y < 30 ? 2000 : 1900;
+        }
+        if (y < 100 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > date::daysInMonth(y, mo))
+            throw SyntaxError(QStringLiteral("data non valida #%1#").arg(body));
+        serial = date::serial(y, mo, d);
+    }
+    if (!m.captured(5).isEmpty()) {
+        int h = m.captured(5).toInt();
+        const int mi = m.captured(6).toInt();
+        const int s = m.captured(7).toInt();
+        const QString ap = m.captured(8).toUpper();
+        if (!ap.isEmpty()) {
+            if (h < 1 || h > 12)
+                throw SyntaxError(QStringLiteral("ora non valida #%1#").arg(body));
+            h = h % 12 + (ap.startsWith(QLatin1Char('P')) ? 12 : 0);
+        }
+        if (h > 23 || mi > 59 || s > 59)
+            throw SyntaxError(QStringLiteral("ora non valida #%1#").arg(body));
+        serial += date::timeSerial(h, mi, s);
+    }
+    return serial;
+}
+
+Toks tokenize(const QString &sql)
+{
+    Toks out;
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (i < n) {
+        Tok t;
+        const qsizetype wsStart = i;
+        while (i < n && sql.at(i).isSpace())
+            ++i;
+        t.ws = sql.mid(wsStart, i - wsStart);
+        if (i >= n)
+            break;
+        const QChar c = sql.at(i);
+        if (c.isLetter() || c == QLatin1Char('_')) {
+            qsizetype j = i;
+            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == QLatin1Char('_')))
+                ++j;
+            t.kind = Tok::Word;
+            t.text = sql.mid(i, j - i);
+            i = j;
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && sql.at(i + 1).isDigit())) {
+            qsizetype j = i;
+            while (j < n && sql.at(j).isDigit())
+                ++j;
+            if (j < n && sql.at(j) == QLatin1Char('.')) {
+                ++j;
+                while (j < n && sql.at(j).isDigit())
+                    ++j;
+            }
+            if (j < n && (sql.at(j) == QLatin1Char('E') || sql.at(j) == QLatin1Char('e'))) {
+                qsizetype k = j + 1;
+                if (k < n && (sql.at(k) == QLatin1Char('+') || sql.at(k) == QLatin1Char('-')))
+                    ++k;
+                if (k < n && sql.at(k).isDigit()) {
+                    while (k < n && sql.at(k).isDigit())
+                        ++k;
+                    j = k;
+                }
+            }
+            t.kind = Tok::Number;
+            t.text = sql.mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            QString content;
+            qsizetype j = i + 1;
+            bool closed = false;
+            while (j < n) {
+                if (sql.at(j) == c) {
+                    if (j + 1 < n && sql.at(j + 1) == c) {
+                        content += c;
+                        j += 2;
+                        continue;
+                    }
+                    closed = true;
+                    ++j;
+                    break;
+                }
+                content += sql.at(j++);
+            }
+            if (!closed)
+                throw SyntaxError(QStringLiteral("stringa non terminata"));
+            t.kind = Tok::String;
+            t.text = quoteString(content);
+            i = j;
+        } else if (c == QLatin1Char('#')) {
+            const qsizetype end = sql.indexOf(QLatin1Char('#'), i + 1);
+            if (end < 0)
+                throw SyntaxError(QStringLiteral("data non terminata"));
+            t.kind = Tok::String;
+            t.text = quoteString(isoDateText(parseJetDate(sql.mid(i + 1, end - i - 1))));
+            i = end + 1;
+        } else if (c == QLatin1Char('[') || c == QLatin1Char('`')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : QLatin1Char('`');
+            const qsizetype end = sql.indexOf(close, i + 1);
+            if (end < 0)
+                throw SyntaxError(QStringLiteral("nome non terminato"));
+            t.kind = Tok::Name;
+            QString name = sql.mid(i + 1, end - i - 1);
+            name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            t.text = QLatin1Char('"') + name + QLatin1Char('"');
+            i = end + 1;
+        } else {
+            static const char *const twoChar[] = {"<=", ">=", "<>", "!="};
+            t.kind = Tok::Punct;
+            t.text = QString(c);
+            for (const char *p : twoChar) {
+                if (sql.mid(i, 2) == QLatin1String(p)) {
+                    t.text = QLatin1String(p);
+                    break;
+                }
+            }
+            i += t.text.size();
+        }
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+QString join(const Toks &toks, std::size_t from, std::size_t to)
+{
+    QString s;
+    for (std::size_t k = from; k < to; ++k)
+        s += (k == from ? QString() : toks[k].ws) + toks[k].text;
+    return s;
+}
+
+Tok composite(const QString &ws, const QString &text)
+{
+    Tok t;
+    t.kind = Tok::Group;
+    t.ws = ws;
+    t.text = text;
+    return t;
+}
+
+const QSet<QString> &jetFunctions()
+{
+    static const QSet<QString> names = {
+        QStringLiteral("IIF"), QStringLiteral("NZ"), QStringLiteral("UCASE"), QStringLiteral("LCASE"),
+        QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("MID"), QStringLiteral("LEN"),
+        QStringLiteral("INSTR"), QStringLiteral("TRIM"), QStringLiteral("LTRIM"), QStringLiteral("RTRIM"),
+        QStringLiteral("VAL"), QStringLiteral("CSTR"), QStringLiteral("CLNG"), QStringLiteral("CINT"),
+        QStringLiteral("CDBL"), QStringLiteral("INT"), QStringLiteral("FIX"), QStringLiteral("ABS"),
+        QStringLiteral("NOW"), QStringLiteral("DATE"), QStringLiteral("YEAR"), QStringLiteral("MONTH"),
+        QStringLiteral("DAY"), QStringLiteral("HOUR"), QStringLiteral("MINUTE"), QStringLiteral("SECOND"),
+        QStringLiteral("FORMAT"), QStringLiteral("CBOOL"), QStringLiteral("CDATE"), QStringLiteral("SPACE"),
+        QStringLiteral("STR"), QStringLiteral("ISNULL")};
+    return names;
+}
+
+// Words and symbols between which an operand of & or LIKE lies.
+bool isBoundary(const Tok &t)
+{
+    static const QSet<QString> words = {
+        QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"), QStringLiteral("AND"),
+        QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("XOR"), QStringLiteral("ON"), QStringLiteral("AS"),
+        QStringLiteral("ORDER"), QStringLiteral("GROUP"), QStringLiteral("BY"), QStringLiteral("HAVING"),
+        QStringLiteral("SET"), QStringLiteral("VALUES"), QStringLiteral("INTO"), QStringLiteral("THEN"),
+        QStringLiteral("ELSE"), QStringLiteral("WHEN"), QStringLiteral("CASE"), QStringLiteral("END"),
+        QStringLiteral("IS"), QStringLiteral("IN"), QStringLiteral("BETWEEN"), QStringLiteral("LIKE"),
+        QStringLiteral("UNION"), QStringLiteral("ALL"), QStringLiteral("DISTINCT"), QStringLiteral("JOIN"),
+        QStringLiteral("INNER"), QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("OUTER"),
+        QStringLiteral("FULL"), QStringLiteral("CROSS"), QStringLiteral("LIMIT"), QStringLiteral("DESC"),
+        QStringLiteral("ASC"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+        QStringLiteral("EXISTS")};
+    if (t.kind == Tok::Word)
+        return words.contains(t.upper());
+    if (t.kind == Tok::Punct) {
+        static const QSet<QString> puncts = {QStringLiteral(","), QStringLiteral(";"), QStringLiteral("="),
+                                             QStringLiteral("<>"), QStringLiteral("!="), QStringLiteral("<"),
+                                             QStringLiteral(">"), QStringLiteral("<="), QStringLiteral(">=")};
+        return puncts.contains(t.text);
+    }
+    return false;
+}
+
+// SQLite keywords that Jet allows as plain names: always written quoted.
+bool isSqliteOnlyKeyword(const QString &upper)
+{
+    static const QSet<QString> words = {
+        QStringLiteral("LIMIT"), QStringLiteral("OFFSET"), QStringLiteral("ESCAPE"), QStringLiteral("GLOB"),
+        QStringLiteral("REGEXP"), QStringLiteral("MATCH"), QStringLiteral("ISNULL"), QStringLiteral("NOTNULL"),
+        QStringLiteral("RETURNING"), QStringLiteral("WINDOW"), QStringLiteral("FILTER"), QStringLiteral("OVER"),
+        QStringLiteral("NOTHING"), QStringLiteral("COLLATE"), QStringLiteral("DEFERRABLE"), QStringLiteral("TRANSACTION"),
+        QStringLiteral("COMMIT"), QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"), QStringLiteral("USING"),
+        QStringLiteral("TO"), QStringLiteral("CHECK"), QStringLiteral("DEFAULT")};
+    return words.contains(upper);
+}
+
+QString quoteName(const QString &name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+class Translator
+{
+public:
+    QString run(const QString &sql)
+    {
+        Toks toks = tokenize(sql);
+        if (toks.empty())
+            return QString();
+        const QString first = toks.front().upper();
+        if (first == QLatin1String("TRANSFORM") || first == QLatin1String("PARAMETERS") || first == QLatin1String("PROCEDURE"))
+            throw SyntaxError(QStringLiteral("%1 non supportato").arg(toks.front().text));
+        if (first == QLatin1String("CREATE") || first == QLatin1String("ALTER") || first == QLatin1String("DROP"))
+            return ddl(toks);
+        std::size_t pos = 0;
+        Toks out = level(toks, pos, true);
+        return join(out, 0, out.size()).trimmed();
+    }
+
+private:
+    // Translates tokens up to the closing parenthesis of this level (or the end).
+    Toks level(const Toks &in, std::size_t &pos, bool top)
+    {
+        Toks out;
+        while (pos < in.size()) {
+            const Tok &t = in[pos];
+            if (t.punct(")")) {
+                if (top)
+                    throw SyntaxError(QStringLiteral("parentesi chiusa in eccesso"));
+                break;
+            }
+            if (t.punct("(")) {
+                ++pos;
+                Toks inner = level(in, pos, false);
+                if (pos >= in.size() || !in[pos].punct(")"))
+                    throw SyntaxError(QStringLiteral("parentesi non chiusa"));
+                ++pos;
+                const QString group = QLatin1Char('(') + join(inner, 0, inner.size()) + QLatin1Char(')');
+                // A function call or a name followed by a column list stays one operand.
+                if (!out.empty() && out.back().kind == Tok::Word && !isBoundary(out.back())
+                    && !out.back().is("TOP")) {
+                    Tok &fn = out.back();
+                    if (jetFunctions().contains(fn.upper()))
+                        fn.text = QStringLiteral("jet_") + fn.text.toLower();
+                    fn.kind = Tok::Group;
+                    fn.text += t.ws + group;
+                } else {
+                    out.push_back(composite(t.ws, group));
+                }
+                continue;
+            }
+            out.push_back(t);
+            ++pos;
+        }
+        rewriteWords(out);
+        rewriteTop(out, top);
+        out = rewriteConcat(out);
+        out = rewriteLike(out);
+        return out;
+    }
+
+    void rewriteWords(Toks &toks)
+    {
+        for (std::size_t k = 0; k < toks.size(); ++k) {
+            Tok &t = toks[k];
+            const bool afterDot = k > 0 && toks[k - 1].punct(".");
+            if (t.kind == Tok::Punct) {
+                if (t.text == QLatin1String("\\") || t.text == QLatin1String("^"))
+                    throw SyntaxError(QStringLiteral("operatore %1 non supportato").arg(t.text));
+                if (t.text == QLatin1String("?"))
+                    throw SyntaxError(QStringLiteral("parametro ? non supportato"));
+                continue;
+            }
+            if (t.kind != Tok::Word)
+                continue;
+            const QString up = t.upper();
+            const QString next = k + 1 < toks.size() ? toks[k + 1].upper() : QString();
+            const QString prev = k > 0 ? toks[k - 1].upper() : QString();
+            if (afterDot) {
+                t.text = quoteName(t.text);
+                continue;
+            }
+            if (up == QLatin1String("DISTINCTROW")) {
+                toks.erase(toks.begin() + static_cast<std::ptrdiff_t>(k));
+                --k;
+            } else if (up == QLatin1String("DELETE") && k + 1 < toks.size()) {
+                // DELETE * FROM t, DELETE t.* FROM t: the column part is dropped.
+                std::size_t j = k + 1;
+                while (j < toks.size() && !toks[j].is("FROM"))
+                    ++j;
+                if (j < toks.size() && j > k + 1)
+                    toks.erase(toks.begin() + static_cast<std::ptrdiff_t>(k + 1), toks.begin() + static_cast<std::ptrdiff_t>(j));
+            } else if (up == QLatin1String("TRUE") || up == QLatin1String("FALSE")) {
+                t.kind = Tok::Number;
+                t.text = up == QLatin1String("TRUE") ? QStringLiteral("1") : QStringLiteral("0");
+            } else if (up == QLatin1String("MOD")) {
+                t.kind = Tok::Punct;
+                t.text = QStringLiteral("%");
+            } else if ((up == QLatin1String("ORDER") || up == QLatin1String("GROUP")) && next != QLatin1String("BY")) {
+                t.text = quoteName(t.text);
+            } else if (up == QLatin1String("TABLE") && prev != QLatin1String("CREATE") && prev != QLatin1String("DROP")
+                       && prev != QLatin1String("ALTER")) {
+                t.text = quoteName(t.text);
+            } else if (up == QLatin1String("INDEX") && prev != QLatin1String("CREATE") && prev != QLatin1String("DROP")
+                       && prev != QLatin1String("UNIQUE")) {
+                t.text = quoteName(t.text);
+            } else if (isSqliteOnlyKeyword(up)) {
+                t.text = quoteName(t.text);
+            } else if (up == QLatin1String("INTO") && k > 0) {
+                // SELECT ... INTO table makes a table in Jet; not served.
+                for (std::size_t j = 0; j < k; ++j)
+                    if (toks[j].is("SELECT"))
+                        throw SyntaxError(QStringLiteral("SELECT ... INTO non supportato"));
+            }
+        }
+    }
+
+    // Splits a level into operands between boundaries: [begin, end) ranges.
+    static std::vector<std::pair<std::size_t, std::size_t>> segments(const Toks &toks)
+    {
+        std::vector<std::pair<std::size_t, std::size_t>> segs;
+        std::size_t start = 0;
+        for (std::size_t k = 0; k <= toks.size(); ++k) {
+            if (k == toks.size() || isBoundary(toks[k])) {
+                segs.emplace_back(start, k);
+                start = k + 1;
+            }
+        }
+        return segs;
+    }
+
+    // a & b & c → jet_cat(a, b, c): Jet joins texts, with Null counting as an empty text.
+    static Toks rewriteConcat(const Toks &toks)
+    {
+        Toks out;
+        std::size_t k = 0;
+        for (const auto &[b, e] : segments(toks)) {
+            for (; k < b; ++k)
+                out.push_back(toks[k]);
+            bool hasAmp = false;
+            for (std::size_t j = b; j < e; ++j)
+                hasAmp = hasAmp || toks[j].punct("&");
+            if (!hasAmp) {
+                for (; k < e; ++k)
+                    out.push_back(toks[k]);
+                continue;
+            }
+            QStringList args;
+            std::size_t from = b;
+            for (std::size_t j = b; j <= e; ++j) {
+                if (j == e || toks[j].punct("&")) {
+                    if (j == from)
+                        throw SyntaxError(QStringLiteral("operando mancante per &"));
+                    args << join(toks, from, j).trimmed();
+                    from = j + 1;
+                }
+            }
+            out.push_back(composite(toks[b].ws, QStringLiteral("jet_cat(") + args.join(QStringLiteral(", ")) + QLatin1Char(')')));
+            k = e;
+        }
+        for (; k < toks.size(); ++k)
+            out.push_back(toks[k]);
+        return out;
+    }
+
+    // a LIKE p → jet_like(a, p): Jet patterns (* ? # [list] [!list]) without regard to case.
+    static Toks rewriteLike(Toks toks)
+    {
+        for (std::size_t k = 0; k < toks.size(); ++k) {
+            if (!toks[k].is("LIKE"))
+                continue;
+            const bool negated = k > 0 && toks[k - 1].is("NOT");
+            const std::size_t leftEnd = negated ? k - 1 : k;
+            std::size_t leftBegin = leftEnd;
+            while (leftBegin > 0 && !isBoundary(toks[leftBegin - 1]))
+                --leftBegin;
+            std::size_t rightEnd = k + 1;
+            while (rightEnd < toks.size() && !isBoundary(toks[rightEnd]))
+                ++rightEnd;
+            if (leftBegin == leftEnd || rightEnd == k + 1)
+                throw SyntaxError(QStringLiteral("operando mancante per LIKE"));
+            const QString text = (negated ? QStringLiteral("NOT ") : QString()) + QStringLiteral("jet_like(")
+                + join(toks, leftBegin, leftEnd).trimmed() + QStringLiteral(", ")
+                + join(toks, k + 1, rightEnd).trimmed() + QLatin1Char(')');
+            const QString ws = toks[leftBegin].ws;
+            toks.erase(toks.begin() + static_cast<std::ptrdiff_t>(leftBegin), toks.begin() + static_cast<std::ptrdiff_t>(rightEnd));
+            toks.insert(toks.begin() + static_cast<std::ptrdiff_t>(leftBegin), composite(ws, text));
+            k = leftBegin;
+        }
+        return toks;
+    }
+
+    // SELECT [DISTINCT] TOP n ... → SELECT [DISTINCT] ... LIMIT n.
+    static void rewriteTop(Toks &toks, bool top)
+    {
+        std::size_t k = 0;
+        if (k < toks.size() && !toks[k].is("SELECT"))
+            return;
+        ++k;
+        if (k < toks.size() && (toks[k].is("DISTINCT") || toks[k].is("ALL")))
+            ++k;
+        if (k >= toks.size() || !toks[k].is("TOP"))
+            return;
+        if (k + 1 >= toks.size() || toks[k + 1].kind != Tok::Number || toks[k + 1].text.contains(QLatin1Char('.')))
+            throw SyntaxError(QStringLiteral("TOP senza numero intero"));
+        if (k + 2 < toks.size() && toks[k + 2].is("PERCENT"))
+            throw SyntaxError(QStringLiteral("TOP ... PERCENT non supportato"));
+        for (const Tok &t : toks)
+            if (t.is("UNION"))
+                throw SyntaxError(QStringLiteral("TOP con UNION non supportato"));
+        const QString n = toks[k + 1].text;
+        toks.erase(toks.begin() + static_cast<std::ptrdiff_t>(k), toks.begin() + static_cast<std::ptrdiff_t>(k + 2));
+        Tok limit;
+        limit.kind = Tok::Word;
+        limit.text = QStringLiteral("LIMIT");
+        limit.ws = QStringLiteral(" ");
+        Tok count;
+        count.kind = Tok::Number;
+        count.text = n;
+        count.ws = QStringLiteral(" ");
+        auto at = top && !toks.empty() && toks.back().punct(";") ? toks.end() - 1 : toks.end();
+        at = toks.insert(at, limit);
+        toks.insert(at + 1, count);
+    }
+
+    // The SQLite column type for the Jet type words starting at toks[k]; advances k past them.
+    static QString columnType(const Toks &toks, std::size_t &k, bool *counter)
+    {
+        if (k >= toks.size() || toks[k].kind != Tok::Word)
+            throw SyntaxError(QStringLiteral("tipo di campo mancante"));
+        QString word = toks[k].upper();
+        ++k;
+        if ((word == QLatin1String("CHAR") || word == QLatin1String("CHARACTER")) && k < toks.size() && toks[k].is("VARYING")) {
+            word = QStringLiteral("VARCHAR");
+            ++k;
+        }
+        int size = -1;
+        // TEXT(50) arrives as one group token "TEXT(50)"; plain sizes follow as a group.
+        auto takeSize = [&](const QString &groupText) {
+            static const QRegularExpression re(QStringLiteral(R"(^\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\)$)"));
+            const auto m = re.match(groupText.trimmed());
+            if (!m.hasMatch())
+                throw SyntaxError(QStringLiteral("dimensione del campo non valida"));
+            size = m.captured(1).toInt();
+        };
+        const qsizetype paren = word.indexOf(QLatin1Char('('));
+        if (paren > 0) {
+            takeSize(word.mid(paren));
+            word = word.left(paren).trimmed();
+        } else if (k < toks.size() && toks[k].kind == Tok::Group && toks[k].text.startsWith(QLatin1Char('('))) {
+            takeSize(toks[k].text);
+            ++k;
+        }
+        const QString sz = size >= 0 ? QStringLiteral("(%1)").arg(size) : QString();
+        static const QSet<QString> text = {QStringLiteral("TEXT"), QStringLiteral("VARCHAR"), QStringLiteral("STRING"),
+                                           QStringLiteral("ALPHANUMERIC"), QStringLiteral("NVARCHAR"), QStringLiteral("NTEXT")};
+        static const QSet<QString> memo = {QStringLiteral("MEMO"), QStringLiteral("LONGTEXT"), QStringLiteral("NOTE"),
+                                           QStringLiteral("LONGCHAR"), QStringLiteral("HYPERLINK")};
+        if (word == QLatin1String("COUNTER") || word == QLatin1String("AUTOINCREMENT") || word == QLatin1String("IDENTITY")) {
+            *counter = true;
+            return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        }
+        if (text.contains(word)) {
+            if (size < 0 && (word == QLatin1String("TEXT") || word == QLatin1String("NTEXT")))
+                return QStringLiteral("TEXT COLLATE NOCASE");  // TEXT without size is a memo
+            return QStringLiteral("%1%2 COLLATE NOCASE").arg(word == QLatin1String("NVARCHAR") ? QStringLiteral("VARCHAR") : word, sz.isEmpty() ? QStringLiteral("(255)") : sz);
+        }
+        if (word == QLatin1String("CHAR") || word == QLatin1String("CHARACTER") || word == QLatin1String("NCHAR"))
+            return QStringLiteral("CHAR%1 COLLATE NOCASE").arg(sz.isEmpty() ? QStringLiteral("(255)") : sz);
+        if (memo.contains(word))
+            return QStringLiteral("LONGTEXT COLLATE NOCASE");
+        static const QSet<QString> plain = {
+            QStringLiteral("BIT"), QStringLiteral("YESNO"), QStringLiteral("LOGICAL"), QStringLiteral("LOGICAL1"),
+            QStringLiteral("BOOLEAN"), QStringLiteral("BYTE"), QStringLiteral("TINYINT"), QStringLiteral("INTEGER1"),
+            QStringLiteral("SHORT"), QStringLiteral("SMALLINT"), QStringLiteral("INTEGER2"), QStringLiteral("LONG"),
+            QStringLiteral("INT"), QStringLiteral("INTEGER"), QStringLiteral("INTEGER4"), QStringLiteral("CURRENCY"),
+            QStringLiteral("MONEY"), QStringLiteral("SINGLE"), QStringLiteral("REAL"), QStringLiteral("FLOAT4"),
+            QStringLiteral("IEEESINGLE"), QStringLiteral("DOUBLE"), QStringLiteral("FLOAT"), QStringLiteral("NUMBER"),
+            QStringLiteral("FLOAT8"), QStringLiteral("IEEEDOUBLE"), QStringLiteral("NUMERIC"), QStringLiteral("DECIMAL"),
+            QStringLiteral("DATETIME"), QStringLiteral("DATE"), QStringLiteral("TIME"), QStringLiteral("TIMESTAMP"),
+            QStringLiteral("LONGBINARY"), QStringLiteral("OLEOBJECT"), QStringLiteral("GENERAL"), QStringLiteral("IMAGE"),
+            QStringLiteral("BINARY"), QStringLiteral("VARBINARY")};
+        if (plain.contains(word))
+            return word + sz;
+        throw SyntaxError(QStringLiteral("tipo di campo sconosciuto %1").arg(word));
+    }
+
+    // The rest of a column or constraint definition: expressions translated, WITH COMP dropped.
+    QString restOf(const Toks &toks, std::size_t from, std::size_t to, bool dropPrimaryKey)
+    {
+        Toks part(toks.begin() + static_cast<std::ptrdiff_t>(from), toks.begin() + static_cast<std::ptrdiff_t>(to));
+        for (std::size_t k = 0; k < part.size(); ++k) {
+            if (part[k].is("WITH") && k + 1 < part.size() && (part[k + 1].is("COMP") || part[k + 1].is("COMPRESSION"))) {
+                part.erase(part.begin() + static_cast<std::ptrdiff_t>(k), part.begin() + static_cast<std::ptrdiff_t>(k + 2));
+                --k;
+            } else if (dropPrimaryKey && part[k].is("PRIMARY") && k + 1 < part.size() && part[k + 1].is("KEY")) {
+                std::size_t b = k;
+                if (b >= 2 && part[b - 2].is("CONSTRAINT"))
+                    b -= 2;
+                part.erase(part.begin() + static_cast<std::ptrdiff_t>(b), part.begin() + static_cast<std::ptrdiff_t>(k + 2));
+                k = b - (b > 0 ? 1 : 0);
+                if (b == 0)
+                    k = static_cast<std::size_t>(-1);
+            }
+        }
+        rewriteWords(part);
+        return join(part, 0, part.size());
+    }
+
+    // Groups nested parentheses of raw tokens into single tokens (sizes, column lists).
+    static Toks groupParens(const Toks &raw, std::size_t from, std::size_t to)
+    {
+        Toks grouped;
+        std::size_t p = from;
+        while (p < to) {
+            if (raw[p].punct("(")) {
+                int depth = 0;
+                std::size_t q = p;
+                for (; q < to; ++q) {
+                    if (raw[q].punct("("))
+                        ++depth;
+                    else if (raw[q].punct(")") && --depth == 0)
+                        break;
+                }
+                if (q >= to)
+                    throw SyntaxError(QStringLiteral("parentesi non chiusa"));
+                grouped.push_back(composite(raw[p].ws, join(raw, p, q + 1)));
+                p = q + 1;
+            } else if (raw[p].punct(")")) {
+                throw SyntaxError(QStringLiteral("parentesi chiusa in eccesso"));
+            } else {
+                grouped.push_back(raw[p++]);
+            }
+        }
+        return grouped;
+    }
+
+    // Column and constraint definitions from raw tokens [from, to).
+    QString columnDefinitions(const Toks &raw, std::size_t from, std::size_t to, bool isAlterAdd)
+    {
+        const Toks inner = groupParens(raw, from, to);
+        QStringList defs;
+        QString counterColumn;
+        std::size_t start = 0;
+        std::vector<std::pair<std::size_t, std::size_t>> parts;
+        for (std::size_t k = 0; k <= inner.size(); ++k) {
+            if (k == inner.size() || inner[k].punct(",")) {
+                parts.emplace_back(start, k);
+                start = k + 1;
+            }
+        }
+        for (const auto &[b, e] : parts) {
+            if (b == e)
+                throw SyntaxError(QStringLiteral("definizione di campo vuota"));
+            if (inner[b].is("CONSTRAINT") || inner[b].is("PRIMARY") || inner[b].is("UNIQUE") || inner[b].is("FOREIGN")) {
+                if (isAlterAdd)
+                    throw SyntaxError(QStringLiteral("ADD CONSTRAINT non supportato"));
+                // A primary key on the counter column alone is already the counter's.
+                const QString text = join(inner, b, e);
+                static const QRegularExpression pk(QStringLiteral(R"(PRIMARY\s+KEY\s*\(\s*"?\[?([^\s,\)\]"]+)\]?"?\s*\)\s*$)"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+                const auto m = pk.match(text);
+                if (!counterColumn.isEmpty() && m.hasMatch()
+                    && m.captured(1).compare(counterColumn, Qt::CaseInsensitive) == 0)
+                    continue;
+                if (!counterColumn.isEmpty() && text.contains(QLatin1String("PRIMARY"), Qt::CaseInsensitive))
+                    throw SyntaxError(QStringLiteral("chiave primaria con un campo contatore"));
+                defs << restOf(inner, b, e, false).trimmed();
+                continue;
+            }
+            if (inner[b].kind != Tok::Word && inner[b].kind != Tok::Name)
+                throw SyntaxError(QStringLiteral("nome di campo mancante"));
+            const QString name = inner[b].kind == Tok::Name ? inner[b].text : quoteName(inner[b].text);
+            std::size_t k = b + 1;
+            bool counter = false;
+            const QString type = columnType(inner, k, &counter);
+            if (counter) {
+                if (isAlterAdd)
+                    throw SyntaxError(QStringLiteral("campo contatore in ALTER TABLE non supportato"));
+                if (!counterColumn.isEmpty())
+                    throw SyntaxError(QStringLiteral("più di un campo contatore"));
+                counterColumn = inner[b].kind == Tok::Name ? inner[b].text.mid(1, inner[b].text.size() - 2) : inner[b].text;
+                // COUNTER(seed, increment): the seed and increment are not kept.
+                if (k < e && inner[k].kind == Tok::Group && inner[k].text.startsWith(QLatin1Char('(')))
+                    ++k;
+            }
+            defs << (name + QLatin1Char(' ') + type + restOf(inner, k, e, counter)).trimmed();
+        }
+        return defs.join(QStringLiteral(", "));
+    }
+
+    QString ddl(const Toks &raw)
+    {
+        const QString first = raw[0].upper();
+        auto word = [&](std::size_t k) { return k < raw.size() ? raw[k].upper() : QString(); };
+        auto nameOf = [&](std::size_t k) {
+            if (k >= raw.size() || (raw[k].kind != Tok::Word && raw[k].kind != Tok::Name))
+                throw SyntaxError(QStringLiteral("nome mancante"));
+            return raw[k].kind == Tok::Word ? quoteName(raw[k].text) : raw[k].text;
+        };
+        std::size_t end = raw.size();
+        if (end > 0 && raw[end - 1].punct(";"))
+            --end;
+        if (first == QLatin1String("CREATE") && word(1) == QLatin1String("TABLE")) {
+            const QString name = nameOf(2);
+            if (end < 5 || !raw[3].punct("(") || !raw[end - 1].punct(")"))
+                throw SyntaxError(QStringLiteral("CREATE TABLE senza definizione dei campi"));
+            // The definitions run to the parenthesis that closes the first one.
+            int depth = 0;
+            std::size_t close = 3;
+            for (; close < end; ++close) {
+                if (raw[close].punct("("))
+                    ++depth;
+                else if (raw[close].punct(")") && --depth == 0)
+                    break;
+            }
+            if (close != end - 1)
+                throw SyntaxError(QStringLiteral("testo dopo la definizione della tabella"));
+            return QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columnDefinitions(raw, 4, close, false));
+        }
+        if (first == QLatin1String("ALTER") && word(1) == QLatin1String("TABLE")) {
+            const QString name = nameOf(2);
+            std::size_t k = 4;
+            if (word(3) == QLatin1String("ADD")) {
+                if (word(4) == QLatin1String("COLUMN"))
+                    ++k;
+                if (word(k) == QLatin1String("CONSTRAINT") || word(k) == QLatin1String("PRIMARY"))
+                    throw SyntaxError(QStringLiteral("ADD CONSTRAINT non supportato"));
+                if (k >= end)
+                    throw SyntaxError(QStringLiteral("campo mancante"));
+                return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(name, columnDefinitions(raw, k, end, true));
+            }
+            if (word(3) == QLatin1String("DROP")) {
+                if (word(4) == QLatin1String("COLUMN"))
+                    ++k;
+                if (word(k) == QLatin1String("CONSTRAINT"))
+                    throw SyntaxError(QStringLiteral("DROP CONSTRAINT non supportato"));
+                return QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(name, nameOf(k));
+            }
+            throw SyntaxError(QStringLiteral("ALTER TABLE %1 non supportato").arg(word(3)));
+        }
+        Toks toks = groupParens(raw, 0, end);
+        if (first == QLatin1String("CREATE") && (word(1) == QLatin1String("INDEX") || (word(1) == QLatin1String("UNIQUE") && word(2) == QLatin1String("INDEX")))) {
+            // WITH PRIMARY / DISALLOW NULL / IGNORE NULL options: PRIMARY becomes UNIQUE.
+            bool unique = word(1) == QLatin1String("UNIQUE");
+            std::size_t stop = toks.size();
+            for (std::size_t k = 0; k < toks.size(); ++k) {
+                if (toks[k].is("WITH")) {
+                    for (std::size_t j = k + 1; j < toks.size(); ++j)
+                        unique = unique || toks[j].is("PRIMARY");
+                    stop = k;
+                    break;
+                }
+            }
+            Toks part(toks.begin() + (word(1) == QLatin1String("UNIQUE") ? 3 : 2),
+                      toks.begin() + static_cast<std::ptrdiff_t>(stop));
+            rewriteWords(part);
+            QString body = join(part, 0, part.size()).trimmed();
+            if (body.endsWith(QLatin1Char(';')))
+                body.chop(1);
+            return (unique ? QStringLiteral("CREATE UNIQUE INDEX ") : QStringLiteral("CREATE INDEX ")) + body.trimmed();
+        }
+        if (first == QLatin1String("DROP") && word(1) == QLatin1String("TABLE"))
+            return QStringLiteral("DROP TABLE ") + nameOf(2);
+        // Jet names the table (DROP INDEX i ON t); SQLite index names are per database.
+        if (first == QLatin1String("DROP") && word(1) == QLatin1String("INDEX"))
+            return QStringLiteral("DROP INDEX ") + nameOf(2);
+        throw SyntaxError(QStringLiteral("istruzione %1 non supportata").arg(join(toks, 0, std::min<std::size_t>(2, toks.size()))));
+    }
+};
+
+} // namespace
+
+StatementKind statementKind(const QString &sql)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*\(*\s*([A-Za-z]+)(?:\s+([A-Za-z]+))?)"));
+    const auto m = re.match(sql);
+    const QString w = m.captured(1).toUpper();
+    const QString w2 = m.captured(2).toUpper();
+    if (w == QLatin1String("SELECT") || w == QLatin1String("TRANSFORM") || w == QLatin1String("PARAMETERS"))
+        return StatementKind::Select;
+    if (w == QLatin1String("INSERT"))
+        return StatementKind::Insert;
+    if (w == QLatin1String("UPDATE"))
+        return StatementKind::Update;
+    if (w == QLatin1String("DELETE"))
+        return StatementKind::Delete;
+    if (w == QLatin1String("CREATE"))
+        return w2 == QLatin1String("TABLE") ? StatementKind::Create : StatementKind::Other;
+    if (w == QLatin1String("ALTER"))
+        return StatementKind::Alter;
+    if (w == QLatin1String("DROP"))
+        return StatementKind::Drop;
+    return StatementKind::Other;
+}
+
+int syntaxErrorNumber(StatementKind kind)
+{
+    switch (kind) {
+    case StatementKind::Select: return 3075;
+    case StatementKind::Insert: return 3134;
+    case StatementKind::Update: return 3144;
+    case StatementKind::Delete: return 3075;
+    case StatementKind::Create: return 3290;
+    case StatementKind::Alter: return 3293;
+    case StatementKind::Drop: return 3295;
+    case StatementKind::Other: return 3129;
+    }
+    return 3129;
+}
+
+QString translateJet(const QString &sql)
+{
+    try {
+        return Translator().run(sql);
+    } catch (const SyntaxError &e) {
+        const StatementKind kind = statementKind(sql);
+        static const char *const what[] = {"nell'espressione della query", "nell'istruzione INSERT INTO",
+                                           "nell'istruzione UPDATE", "nell'istruzione DELETE",
+                                           "nell'istruzione CREATE TABLE", "nell'istruzione ALTER TABLE",
+                                           "nell'istruzione DROP", "nell'istruzione SQL"};
+        raise(syntaxErrorNumber(kind),
+              QStringLiteral("Errore di sintassi %1 (%2).").arg(QLatin1String(what[static_cast<int>(kind)]), e.detail()),
+              QStringLiteral("DAO.Database"));
+    }
+}
+
+int fieldTypeFromDeclared(const QString &declaredType)
+{
+    const QString d = declaredType.trimmed().toUpper();
+    if (d.isEmpty())
+        return 0;
+    static const QRegularExpression re(QStringLiteral(R"(^([A-Z0-9_]+)(\s+VARYING)?\s*(\(\s*\d+)?)"));
+    const auto m = re.match(d);
+    const QString w = m.captured(1);
+    const bool sized = !m.captured(3).isEmpty();
+    const bool varying = !m.captured(2).isEmpty();
+    if (w == QLatin1String("BIT") || w == QLatin1String("YESNO") || w == QLatin1String("LOGICAL") || w == QLatin1String("LOGICAL1") || w == QLatin1String("BOOLEAN"))
+        return 1;
+    if (w == QLatin1String("BYTE") || w == QLatin1String("TINYINT") || w == QLatin1String("INTEGER1"))
+        return 2;
+    if (w == QLatin1String("SHORT") || w == QLatin1String("SMALLINT") || w == QLatin1String("INTEGER2"))
+        return 3;
+    if (w == QLatin1String("LONG") || w == QLatin1String("INT") || w == QLatin1String("INTEGER") || w == QLatin1String("INTEGER4")
+        || w == QLatin1String("COUNTER") || w == QLatin1String("AUTOINCREMENT"))
+        return 4;
+    if (w == QLatin1String("CURRENCY") || w == QLatin1String("MONEY"))
+        return 5;
+    if (w == QLatin1String("SINGLE") || w == QLatin1String("REAL") || w == QLatin1String("FLOAT4") || w == QLatin1String("IEEESINGLE"))
+        return 6;
+    if (w == QLatin1String("DOUBLE") || w == QLatin1String("FLOAT") || w == QLatin1String("NUMBER") || w == QLatin1String("FLOAT8")
+        || w == QLatin1String("IEEEDOUBLE") || w == QLatin1String("NUMERIC") || w == QLatin1String("DECIMAL"))
+        return 7;
+    if (w == QLatin1String("DATETIME") || w == QLatin1String("DATE") || w == QLatin1String("TIME") || w == QLatin1String("TIMESTAMP"))
+        return 8;
+    if ((w == QLatin1String("CHAR") || w == QLatin1String("CHARACTER")) && varying)
+        return 10;
+    if (w == QLatin1String("CHAR") || w == QLatin1String("CHARACTER") || w == QLatin1String("NCHAR"))
+        return 18;
+    if (w == QLatin1String("TEXT") || w == QLatin1String("NTEXT"))
+        return sized ? 10 : 12;
+    if (w == QLatin1String("VARCHAR") || w == QLatin1String("NVARCHAR") || w == QLatin1String("STRING") || w == QLatin1String("ALPHANUMERIC"))
+        return 10;
+    if (w == QLatin1String("MEMO") || w == QLatin1String("LONGTEXT") || w == QLatin1String("NOTE") || w == QLatin1String("LONGCHAR")
+        || w == QLatin1String("HYPERLINK") || w == QLatin1String("CLOB"))
+        return 12;
+    if (w == QLatin1String("LONGBINARY") || w == QLatin1String("OLEOBJECT") || w == QLatin1String("GENERAL") || w == QLatin1String("IMAGE")
+        || w == QLatin1String("BINARY") || w == QLatin1String("VARBINARY") || w == QLatin1String("BLOB"))
+        return 11;
+    return 0;
+}
+
+QString sqliteColumnType(int fieldType, int size)
+{
+    const int n = size > 0 ? size : 255;
+    switch (fieldType) {
+    case 1: return QStringLiteral("BIT");
+    case 2: return QStringLiteral("BYTE");
+    case 3: return QStringLiteral("SHORT");
+    case 4: return QStringLiteral("LONG");
+    case 5: return QStringLiteral("CURRENCY");
+    case 6: return QStringLiteral("SINGLE");
+    case 7: return QStringLiteral("DOUBLE");
+    case 8: return QStringLiteral("DATETIME");
+    case 10: return QStringLiteral("TEXT(%1) COLLATE NOCASE").arg(n);
+    case 11: return QStringLiteral("LONGBINARY");
+    case 12: return QStringLiteral("LONGTEXT COLLATE NOCASE");
+    case 18: return QStringLiteral("CHAR(%1) COLLATE NOCASE").arg(n);
+    default: raise(3259, QStringLiteral("Tipo di dati del campo non valido (%1).").arg(fieldType), QStringLiteral("DAO.Field"));
+    }
+}
+
+QString isoDateText(double serial)
+{
+    const date::Parts p = date::split(serial);
+    return QStringLiteral("%1-%2-%3 %4:%5:%6")
+        .arg(p.year, 4, 10, QLatin1Char('0'))
+        .arg(p.month, 2, 10, QLatin1Char('0'))
+        .arg(p.day, 2, 10, QLatin1Char('0'))
+        .arg(p.hour, 2, 10, QLatin1Char('0'))
+        .arg(p.minute, 2, 10, QLatin1Char('0'))
+        .arg(p.second, 2, 10, QLatin1Char('0'));
+}
+
+bool parseIsoDateText(QStringView text, double *serial)
+{
+    // yyyy-mm-dd[ hh:nn:ss]
+    if (text.size() != 10 && text.size() != 19)
+        return false;
+    auto digits = [&](qsizetype from, qsizetype count, int *out) {
+        int v = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const QChar c = text.at(i);
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+            v = v * 10 + (c.unicode() - u'0');
+        }
+        *out = v;
+        return true;
+    };
+    date::Parts p;
+    if (!digits(0, 4, &p.year) || text.at(4) != QLatin1Char('-') || !digits(5, 2, &p.month)
+        || text.at(7) != QLatin1Char('-') || !digits(8, 2, &p.day))
+        return false;
+    if (text.size() == 19) {
+        if (text.at(10) != QLatin1Char(' ') || !digits(11, 2, &p.hour) || text.at(13) != QLatin1Char(':')
+            || !digits(14, 2, &p.minute) || text.at(16) != QLatin1Char(':') || !digits(17, 2, &p.second))
+            return false;
+    }
+    if (p.year < 100 || p.month < 1 || p.month > 12 || p.day < 1 || p.day > date::daysInMonth(p.year, p.month)
+        || p.hour > 23 || p.minute > 59 || p.second > 59)
+        return false;
+    *serial = date::serial(p);
+    return true;
+}
+
+} // namespace lx::db

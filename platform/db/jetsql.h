@@ -1,0 +1,38 @@
+// Translation of the Jet SQL dialect that host applications send into SQLite SQL: date literals,
+// DELETE *, & concatenation, Jet LIKE patterns, TOP n, DISTINCTROW, reserved words used as names,
+// True/False, Jet DDL types and the Jet functions (registered under a "jet_" prefix).
+#pragma once
+
+#include <QString>
+
+namespace lx::db {
+
+// The kind of statement a text starts with, for choosing the syntax error number.
+enum class StatementKind { Select, Insert, Update, Delete, Create, Alter, Drop, Other };
+
+[[nodiscard]] StatementKind statementKind(const QString &sql);
+
+// The SQLite text of a Jet statement. A construct that cannot be served (TOP n PERCENT,
+// SELECT ... INTO, TRANSFORM/PIVOT, PARAMETERS, the \ and ^ operators, unterminated literals, a
+// malformed date literal) raises lx::Error with the engine's syntax error number for the
+// statement kind (3075 queries, 3134 INSERT, 3144 UPDATE, 3290 CREATE TABLE, 3293 ALTER TABLE,
+// 3129 otherwise); nothing is silently changed in meaning.
+[[nodiscard]] QString translateJet(const QString &sql);
+
+// The syntax error number of a statement kind (see translateJet).
+[[nodiscard]] int syntaxErrorNumber(StatementKind kind);
+
+// The canonical Jet field type code of a declared column type (TEXT(50) → 10, LONG → 4, ...);
+// 0 when the declaration names no known type.
+[[nodiscard]] int fieldTypeFromDeclared(const QString &declaredType);
+
+// The SQLite column type written for a Jet DDL type code and size (text types carry
+// "COLLATE NOCASE" so that comparisons ignore case as in Jet).
+[[nodiscard]] QString sqliteColumnType(int fieldType, int size);
+
+// A date serial as the text stored in date columns: "yyyy-mm-dd hh:nn:ss".
+[[nodiscard]] QString isoDateText(double serial);
+// The serial of a stored date text; false when the text is not of that form.
+[[nodiscard]] bool parseIsoDateText(QStringView text, double *serial);
+
+} // namespace lx::db

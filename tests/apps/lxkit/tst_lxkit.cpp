@@ -1,0 +1,170 @@
+// Black-box tests of the lxkit command line: output, exit codes and messages.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class tst_Lxkit : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Result
+    {
+        int code = -1;
+        QString out;
+        QString err;
+    };
+
+    static Result run(const QStringList &args)
+    {
+        QProcess p;
+        p.start(QStringLiteral(LXKIT_PATH), args);
+        if (!p.waitForFinished(60000))
+            return {};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+private Q_SLOTS:
+    void version()
+    {
+        const Result r = run({u"--version"_s});
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.startsWith(u"lxkit "_s));
+    }
+
+    void format_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("grouped number, Italian") << QStringList{u"1234.5"_s, u"#,##0.00"_s, u"--locale"_s, u"it_IT"_s} << u"1.234,50"_s;
+        QTest::newRow("grouped number, US") << QStringList{u"1234.5"_s, u"#,##0.00"_s, u"--locale"_s, u"en_US"_s} << u"1,234.50"_s;
+        QTest::newRow("month name from the locale") << QStringList{u"2004-09-15"_s, u"mmmm yyyy"_s, u"--locale"_s, u"it_IT"_s} << u"settembre 2004"_s;
+        QTest::newRow("date with time") << QStringList{u"2024-05-12 08:05:09"_s, u"dd/mm/yyyy hh:nn:ss"_s, u"--locale"_s, u"it_IT"_s} << u"12/05/2024 08:05:09"_s;
+        QTest::newRow("explicit string type is text") << QStringList{u"abc"_s, u">"_s, u"--type"_s, u"string"_s} << u"ABC"_s;
+        QTest::newRow("boolean named format") << QStringList{u"true"_s, u"Yes/No"_s, u"--type"_s, u"boolean"_s} << u"Yes"_s;
+        QTest::newRow("long rounds half to even") << QStringList{u"2.5"_s, u"0"_s, u"--type"_s, u"long"_s} << u"2"_s;
+    }
+
+    void format()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, expected);
+        args.prepend(u"format"_s);
+        const Result r = run(args);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, expected + u'\n');
+    }
+
+    void badArguments_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no command") << QStringList{} << u"missing command"_s;
+        QTest::newRow("unknown command") << QStringList{u"frobnicate"_s} << u"unknown command"_s;
+        QTest::newRow("missing pattern") << QStringList{u"format"_s, u"1"_s} << u"expects VALUE and PATTERN"_s;
+        QTest::newRow("bad number") << QStringList{u"format"_s, u"x1"_s, u"0"_s, u"--type"_s, u"double"_s} << u"not a number"_s;
+        QTest::newRow("bad date") << QStringList{u"format"_s, u"2024-02-30"_s, u"d"_s, u"--type"_s, u"date"_s} << u"not a date"_s;
+        QTest::newRow("unknown type") << QStringList{u"format"_s, u"1"_s, u"0"_s, u"--type"_s, u"quux"_s} << u"unknown type"_s;
+        QTest::newRow("option without value") << QStringList{u"format"_s, u"1"_s, u"0"_s, u"--locale"_s} << u"--locale needs a value"_s;
+        QTest::newRow("unknown locale") << QStringList{u"format"_s, u"1"_s, u"0"_s, u"--locale"_s, u"xx_YY"_s} << u"unknown locale"_s;
+        QTest::newRow("unknown demo option") << QStringList{u"demo"_s, u"--fast"_s} << u"unknown option"_s;
+    }
+
+    void badArguments()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const Result r = run(args);
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(r.err.trimmed().split(u'\n').first().isEmpty(), false);
+        QCOMPARE(r.out, QString());
+    }
+
+    void dbRoundTrip()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(u"jobs.db"_s);
+        QCOMPARE(run({u"db"_s, u"--create"_s, file, u"--password"_s, u"s3;cret"_s}).code, 0);
+        const QStringList open{u"db"_s, file, u"--password"_s, u"s3;cret"_s};
+        Result r = run(open + QStringList{u"CREATE TABLE Lavori (Codice LONG, Nome TEXT(50), Data DATETIME, [Order] SHORT)"_s});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.out, u"0\n"_s);
+        r = run(open + QStringList{u"INSERT INTO Lavori VALUES (1, 'Villa ' & 'Rossi', #3/15/2024 08:30:00#, 2)"_s});
+        QCOMPARE(r.out, u"1\n"_s);
+        r = run(open + QStringList{u"INSERT INTO Lavori VALUES (2, Null, #1/2/2023#, 1)"_s});
+        QCOMPARE(r.out, u"1\n"_s);
+        r = run(open + QStringList{u"SELECT Codice, Nome, Data FROM Lavori WHERE Data > #1/1/2024# OR Nome Is Null ORDER BY Lavori.Order"_s});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, u"Codice\tNome\tData\n2\t\t2023-01-02 00:00:00\n1\tVilla Rossi\t2024-03-15 08:30:00\n"_s);
+        r = run(open + QStringList{u"DELETE * FROM Lavori WHERE Nome LIKE 'vil*'"_s});
+        QCOMPARE(r.out, u"1\n"_s);
+    }
+
+    void dbErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing table") << QStringList{u"SELECT * FROM Nessuna"_s} << u"Errore 3078: "_s;
+        QTest::newRow("wrong password") << QStringList{u"--password"_s, u"no"_s, u"SELECT 1"_s} << u"Errore 3031: "_s;
+        QTest::newRow("read-only write") << QStringList{u"--readonly"_s, u"CREATE TABLE T (A LONG)"_s} << u"Errore 3027: "_s;
+        QTest::newRow("syntax") << QStringList{u"SELECT TOP 5 PERCENT * FROM T"_s} << u"Errore 3075: "_s;
+    }
+
+    void dbErrors()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"e.db"_s);
+        QCOMPARE(run({u"db"_s, u"--create"_s, file, u"--password"_s, u"pw"_s}).code, 0);
+        if (!args.contains(u"--password"_s))
+            args = QStringList{u"--password"_s, u"pw"_s} + args;
+        const Result r = run(QStringList{u"db"_s, file} + args);
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(u"pw"_s), "the password never appears in messages");
+    }
+
+    void dbMissingFileIsNotCreated()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"none.db"_s);
+        const Result r = run({u"db"_s, file, u"SELECT 1"_s});
+        QCOMPARE(r.code, 2);
+        QVERIFY(r.err.startsWith(u"Errore 3024: "_s));
+        QVERIFY(!QFile::exists(file));
+    }
+
+    void dbTranslate()
+    {
+        const Result r = run({u"db"_s, u"--translate"_s, u"DELETE * FROM T WHERE D = #12/31/2024#"_s});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, u"DELETE FROM T WHERE D = '2024-12-31 00:00:00'\n"_s);
+    }
+
+    void demoWritesTheCatalogue()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const Result r = run({u"demo"_s, u"--out"_s, dir.path()});
+        QCOMPARE(r.code, 0);
+        QFile f(dir.filePath(u"catalogo.txt"_s));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        // Conductivity with three decimals and a comma, density grouped with a point.
+        QVERIFY2(text.contains(u" 1101  0,580 W/mK  1.800 kg/m³"_s), qPrintable(text.left(2000)));
+        // The three incomplete materials are skipped by the step runner.
+        QVERIFY(text.contains(u"Materiale 3306: dati incompleti"_s));
+        QVERIFY(text.contains(u"Materiale 4106: dati incompleti"_s));
+        QVERIFY(r.out.contains(u"esclusi"_s));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Lxkit)
+#include "tst_lxkit.moc"
