@@ -215,7 +215,7 @@ QtMessageService::~QtMessageService() = default;
 
 Answer QtMessageService::show(const MessageRequest &request)
 {
-    QWidget *parent = m_parent ? m_parent : QApplication::activeWindow();
+    QWidget *parent = m_parent ? m_parent.data() : QApplication::activeWindow();
     const QString title = request.title.isEmpty() ? QGuiApplication::applicationDisplayName()
                                                   : request.title;
     QMessageBox box(boxIcon(request.icon), title, normalizedLines(request.text),

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -109,14 +110,15 @@ Answer showMessage(const MessageRequest &request);
 class QtMessageService : public MessageService
 {
 public:
-    // parent: the box's parent; nullptr for the active window at the time of each box.
+    // parent: the box's parent; nullptr (or a parent since deleted) for the active window at
+    // the time of each box.
     explicit QtMessageService(QWidget *parent = nullptr);
     ~QtMessageService() override;
 
     Answer show(const MessageRequest &request) override;
 
 private:
-    QWidget *m_parent;
+    QPointer<QWidget> m_parent;
 };
 
 // The command-line tool's box: writes the box to a device (standard error by default) and
