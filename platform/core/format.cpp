@@ -734,6 +734,24 @@ struct Context
     QChar group;
     date::FirstDay firstDay = date::Sunday;
     date::FirstWeek firstWeek = date::FirstJan1;
+
+    // The date and time separators, looked up on first use within one call.
+    const QString &dateSeparator() const
+    {
+        if (m_dateSeparator.isNull())
+            m_dateSeparator = Locale::dateSeparator();
+        return m_dateSeparator;
+    }
+    const QString &timeSeparator() const
+    {
+        if (m_timeSeparator.isNull())
+            m_timeSeparator = Locale::timeSeparator();
+        return m_timeSeparator;
+    }
+
+private:
+    mutable QString m_dateSeparator;
+    mutable QString m_timeSeparator;
 };
 
 QString renderNumber(const Section &sec, DecimalDigits v, bool minus, const Context &ctx)
@@ -928,8 +946,8 @@ void renderDate(const Section &sec, const date::Parts &p, double day, const Cont
         case Tok::Second2: out += pad2(p.second); break;
         case Tok::AmPm: out += p.hour < 12 ? t.text : t.text2; break;
         case Tok::AmPmLocale: out += p.hour < 12 ? Locale::amText() : Locale::pmText(); break;
-        case Tok::DateSeparator: out += Locale::dateSeparator(); break;
-        case Tok::TimeSeparator: out += Locale::timeSeparator(); break;
+        case Tok::DateSeparator: out += ctx.dateSeparator(); break;
+        case Tok::TimeSeparator: out += ctx.timeSeparator(); break;
         default: break;
         }
     }
@@ -1021,7 +1039,7 @@ const NamedFormat *findNamed(const QString &pattern)
     if (pattern.size() > 14)
         return nullptr;
     for (const NamedFormat &f : namedFormats) {
-        if (pattern.compare(f.name, Qt::CaseInsensitive) == 0)
+        if (pattern.size() == f.name.size() && pattern.compare(f.name, Qt::CaseInsensitive) == 0)
             return &f;
     }
     return nullptr;
@@ -1042,7 +1060,7 @@ QString renderCurrency(DecimalDigits v)
     v.roundTo(decimals);
     std::string whole = v.integerDigits();
     if (whole.empty())
-        whole = "0";
+        whole.push_back('0');
     QString number;
     appendGrouped(number, whole, Locale::info(li::SMonThousandSep));
     if (decimals > 0) {

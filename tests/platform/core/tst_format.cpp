@@ -279,6 +279,7 @@ void tst_Format::dates_data()
     QTest::newRow("m after h is minutes") << morning() << u"hh:mm"_s << u"08:07"_s;
     QTest::newRow("m after h across a literal") << morning() << u"h \\o\\r\\e m"_s << u"8 ore 7"_s;
     QTest::newRow("m not after h is month") << morning() << u"mm/yyyy"_s << u"03/2004"_s;
+    QTest::newRow("m after a later token is month again") << morning() << u"h:nn d/m"_s << u"8:07 5/3"_s;
     QTest::newRow("mmm after h is still month") << morning() << u"hh mmm"_s << u"08 mar"_s;
     QTest::newRow("ttttt long time") << afternoon() << u"ttttt"_s << u"14:05:09"_s;
     QTest::newRow("time rounds to seconds") << lx::Variant::date(0.5 + 0.4 / 86400.0) << u"hh:nn:ss"_s << u"12:00:00"_s;
