@@ -44,5 +44,6 @@ void applyLocale(const QString &name);
 int cmdFormat(Args &args);
 int cmdDemo(Args &args);
 int cmdDb(Args &args);
+int cmdCall(Args &args);
 
 } // namespace lxkit

@@ -133,6 +133,8 @@ Parts split(double value)
     if (secs >= 86400) {
         secs -= 86400;
         ++days;
+        if (days > static_cast<long long>(MaxSerial))
+            raise(err::Overflow);  // rounds past 31 December 9999 23:59:59
     }
     Parts p;
     civilFromDays(days + Epoch, p.year, p.month, p.day);
@@ -184,6 +186,10 @@ int weekOfYear(double value, FirstDay firstDay, FirstWeek firstWeek)
     long long start = week1Start(p.year);
     if (d < start && p.year > 100)
         start = week1Start(p.year - 1);
+    // With the four-day rule the next year's week 1 can begin in late December (Monday
+    // 29 December 2025 is in week 1 of 2026); the other rules start it on or after 1 January.
+    if (firstWeek == FirstFourDays && p.year < 9999 && d >= week1Start(p.year + 1))
+        return 1;
     return static_cast<int>(floorDiv(d - start, 7)) + 1;
 }
 

@@ -298,11 +298,15 @@ private:
                     throw SyntaxError(QStringLiteral("parentesi non chiusa"));
                 ++pos;
                 const QString group = QLatin1Char('(') + join(inner, 0, inner.size()) + QLatin1Char(')');
-                // A function call or a name followed by a column list stays one operand.
-                if (!out.empty() && out.back().kind == Tok::Word && !isBoundary(out.back())
+                // A function call or a name followed by a column list stays one operand. Left and
+                // Right are join words too, but never before a parenthesis.
+                const bool afterInto = out.size() >= 2 && out[out.size() - 2].is("INTO");
+                const bool jetFunction = !out.empty() && out.back().kind == Tok::Word && !afterInto
+                    && jetFunctions().contains(out.back().upper());
+                if (!out.empty() && out.back().kind == Tok::Word && (jetFunction || !isBoundary(out.back()))
                     && !out.back().is("TOP")) {
                     Tok &fn = out.back();
-                    if (jetFunctions().contains(fn.upper()))
+                    if (jetFunction)
                         fn.text = QStringLiteral("jet_") + fn.text.toLower();
                     fn.kind = Tok::Group;
                     fn.text += t.ws + group;
@@ -452,11 +456,15 @@ private:
         return toks;
     }
 
-    // SELECT [DISTINCT] TOP n ... → SELECT [DISTINCT] ... LIMIT n.
+    // [INSERT INTO t [(...)]] SELECT [DISTINCT] TOP n ... → ... SELECT [DISTINCT] ... LIMIT n.
     static void rewriteTop(Toks &toks, bool top)
     {
         std::size_t k = 0;
-        if (k < toks.size() && !toks[k].is("SELECT"))
+        if (k < toks.size() && toks[k].is("INSERT")) {
+            while (k < toks.size() && !toks[k].is("SELECT") && !toks[k].is("VALUES"))
+                ++k;
+        }
+        if (k >= toks.size() || !toks[k].is("SELECT"))
             return;
         ++k;
         if (k < toks.size() && (toks[k].is("DISTINCT") || toks[k].is("ALL")))
@@ -565,8 +573,14 @@ private:
                     k = static_cast<std::size_t>(-1);
             }
         }
+        // DEFAULT and CHECK clauses stay keywords here (elsewhere they are quoted as names).
+        for (Tok &t : part)
+            if (t.is("DEFAULT") || t.is("CHECK"))
+                t.kind = Tok::Group;
         rewriteWords(part);
-        return join(part, 0, part.size());
+        // The rest follows the column type: keep it apart from the type's last word.
+        const QString rest = join(part, 0, part.size());
+        return rest.isEmpty() ? rest : QLatin1Char(' ') + rest;
     }
 
     // Groups nested parentheses of raw tokens into single tokens (sizes, column lists).

@@ -1,4 +1,7 @@
 // Black-box tests of the lxkit command line: output, exit codes and messages.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -146,6 +149,111 @@ private Q_SLOTS:
         const Result r = run({u"db"_s, u"--translate"_s, u"DELETE * FROM T WHERE D = #12/31/2024#"_s});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, u"DELETE FROM T WHERE D = '2024-12-31 00:00:00'\n"_s);
+    }
+
+    static QJsonObject json(const QString &line)
+    {
+        return QJsonDocument::fromJson(line.toUtf8()).object();
+    }
+
+    void callValues_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("result");   // compact JSON of "result"
+        QTest::addColumn<QString>("outArgs");  // compact JSON of "args"
+        QTest::newRow("text member") << QStringList{u"StrSubst"_s, u"aa"_s, u"a"_s, u"aa"_s} << u"\"aaaa\""_s << u"[\"aa\",\"a\",\"aa\"]"_s;
+        QTest::newRow("by-reference date parts") << QStringList{u"SplitDate"_s, u"12.05.2024"_s, u"0"_s, u"0"_s, u"0"_s}
+                                                 << u"{\"$empty\":true}"_s
+                                                 << u"[\"12.05.2024\",{\"$int\":12},{\"$int\":5},{\"$int\":2024}]"_s;
+        QTest::newRow("typed single and missing argument") << QStringList{u"SqlFormatField"_s, u"{\"$single\":3.5}"_s, u"{\"$missing\":true}"_s}
+                                                           << u"\"3.5000000\""_s << u"[{\"$single\":3.5},{\"$missing\":true}]"_s;
+        QTest::newRow("date argument") << QStringList{u"SqlFormatField"_s, u"{\"$date\":\"2024-12-31 23:59:59\"}"_s}
+                                       << u"\"#12/31/2024 23:59:59#\""_s << u"[{\"$date\":\"2024-12-31 23:59:59\"}]"_s;
+        QTest::newRow("collection argument") << QStringList{u"SqlSubst"_s, u"a=? AND b=?"_s, u"{\"$collection\":[[\"k1\",\"1\"],[\"k2\",\"'x'\"]]}"_s}
+                                             << u"\"a=1 AND b='x'\""_s
+                                             << u"[\"a=? AND b=?\",{\"$collection\":[[\"k1\",\"1\"],[\"k2\",\"'x'\"]]}]"_s;
+        QTest::newRow("expression by reference") << QStringList{u"ExprEval"_s, u"2+3*4"_s, u"0"_s} << u"{\"$int\":0}"_s << u"[\"2+3*4\",{\"$double\":14}]"_s;
+    }
+
+    void callValues()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, result);
+        QFETCH(QString, outArgs);
+        const Result r = run(QStringList{u"call"_s, u"--locale"_s, u"it_IT"_s} + args);
+        QCOMPARE(r.code, 0);
+        const QJsonObject o = json(r.out);
+        QCOMPARE(QString::fromUtf8(QJsonDocument(QJsonArray{o.value(u"result"_s)}).toJson(QJsonDocument::Compact)), u"["_s + result + u"]"_s);
+        QCOMPARE(QString::fromUtf8(QJsonDocument(o.value(u"args"_s).toArray()).toJson(QJsonDocument::Compact)), outArgs);
+        QCOMPARE(o.value(u"boxes"_s).toArray().size(), 0);
+    }
+
+    void callErrorReportAnswers()
+    {
+        // The error report asks Abort/Retry/Ignore: the given answer comes back as the result.
+        const Result r = run({u"call"_s, u"--answer"_s, u"Ignore"_s, u"MessErr"_s,
+                              u"{\"number\":3078,\"source\":\"DAO.Database\",\"description\":\"tabella mancante\"}"_s, u"LoadRows"_s});
+        QCOMPARE(r.code, 0);
+        const QJsonObject o = json(r.out);
+        QCOMPARE(o.value(u"result"_s).toInt(), 5);
+        const QJsonArray boxes = o.value(u"boxes"_s).toArray();
+        QCOMPARE(boxes.size(), 1);
+        const QJsonObject box = boxes.at(0).toObject();
+        QCOMPARE(box.value(u"answer"_s).toString(), u"Ignore"_s);
+        QCOMPARE(box.value(u"style"_s).toInt(), 2 + 16 + 256);  // Abort/Retry/Ignore, critical, Retry default
+        QVERIFY(box.value(u"text"_s).toString().startsWith(u"Nella routine «LOADROWS»\r"_s));
+        QCOMPARE(o.value(u"log"_s).toArray().size(), 1);
+        QVERIFY(o.value(u"log"_s).toArray().at(0).toString().startsWith(u"LX_ - DAO.Database\r\n"_s));
+    }
+
+    void callRaisedError()
+    {
+        const Result r = run({u"call"_s, u"IsLower"_s, u""_s});
+        QCOMPARE(r.code, 1);
+        const QJsonObject e = json(r.out).value(u"error"_s).toObject();
+        QCOMPARE(e.value(u"number"_s).toInt(), 5);
+    }
+
+    void callScriptSharesTheBuffer()
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath(u"calls.txt"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("# one call per line\n"
+                "[\"SqlLoad\", \"Codice\", 12, 3, true]\n"
+                "[\"SqlLoad\", \"Nome\", \"l'aria\", 8]\n"
+                "[\"SqlFormatInsert\", \"Materiali\"]\n");
+        f.close();
+        const Result r = run({u"call"_s, u"--script"_s, f.fileName()});
+        QCOMPARE(r.code, 0);
+        const QStringList lines = r.out.trimmed().split(u'\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(json(lines.at(2)).value(u"result"_s).toString(),
+                 u"INSERT INTO Materiali (Codice,\r\nNome) VALUES (12,\r\n'l''aria')"_s);
+    }
+
+    void callDatabase()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"cfg.db"_s);
+        QCOMPARE(run({u"db"_s, u"--create"_s, file}).code, 0);
+        QCOMPARE(run({u"db"_s, file, u"CREATE TABLE Materiali (Codice LONG, Nome TEXT(50))"_s}).code, 0);
+        QCOMPARE(run({u"db"_s, file, u"INSERT INTO Materiali VALUES (7, 'Mattone')"_s}).code, 0);
+        Result r = run({u"call"_s, u"--db"_s, file, u"SqlField"_s, u"{\"$db\":true}"_s, u"SELECT Nome FROM Materiali WHERE Codice=7"_s, u"0"_s});
+        QCOMPARE(r.code, 0);
+        QJsonObject o = json(r.out);
+        QCOMPARE(o.value(u"result"_s).toString(), u"Mattone"_s);
+        QCOMPARE(o.value(u"args"_s).toArray().at(2).toObject().value(u"$int"_s).toInt(), 0);  // lxDataNormal
+        r = run({u"call"_s, u"--db"_s, file, u"LoadRows"_s, u"SELECT Codice, Nome FROM Materiali"_s, u"{\"$db\":true}"_s});
+        o = json(r.out);
+        QCOMPARE(QString::fromUtf8(QJsonDocument(o.value(u"result"_s).toObject()).toJson(QJsonDocument::Compact)),
+                 u"{\"$array2\":[[7],[\"Mattone\"]],\"$lbounds\":[0,0]}"_s);
+        // A failing query: one critical box with the engine's message, result code 2.
+        r = run({u"call"_s, u"--db"_s, file, u"LxRecordset"_s, u"{\"$missing\":true}"_s, u"SELECT * FROM Nessuna"_s, u"{\"$db\":true}"_s});
+        o = json(r.out);
+        QCOMPARE(o.value(u"result"_s).toInt(), 2);
+        QCOMPARE(o.value(u"boxes"_s).toArray().size(), 1);
+        QVERIFY(o.value(u"boxes"_s).toArray().at(0).toObject().value(u"text"_s).toString().contains(u"Nessuna"_s));
     }
 
     void demoWritesTheCatalogue()

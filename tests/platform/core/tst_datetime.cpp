@@ -36,6 +36,12 @@ double days(int y, int m, int d)
     return static_cast<double>(Epoch.daysTo(QDate(y, m, d)));
 }
 
+// A day serial with a time of day: before the epoch the time is written below the day.
+double withTime(double daySerial, double dayFraction)
+{
+    return daySerial < 0 ? daySerial - dayFraction : daySerial + dayFraction;
+}
+
 QDate dateOf(const date::Parts &p)
 {
     return QDate(p.year, p.month, p.day);
@@ -78,6 +84,7 @@ private slots:
     void weekdayUseSystem();
     void weekOfYear_data();
     void weekOfYear();
+    void weekOfYearFourDaysAgreesWithIso();
     void weekTextsAcrossNewYear();
     void leapYears_data();
     void leapYears();
@@ -142,7 +149,7 @@ void tst_DateTime::everyDayAgreesWithQDate()
         const double s = date::serial(d.year(), d.month(), d.day());
         if (s != static_cast<double>(Epoch.daysTo(d)))
             return false;
-        const date::Parts p = date::split(s + 0.75);
+        const date::Parts p = date::split(withTime(s, 0.75));
         return dateOf(p) == d && p.hour == 18 && p.minute == 0 && p.second == 0;
     };
     for (QDate d(1898, 1, 1); d <= QDate(1902, 12, 31); d = d.addDays(1))
@@ -315,6 +322,7 @@ void tst_DateTime::splitOutOfRange_data()
     QTest::newRow("last moment of the first day") << -657434.99 << 0;
     QTest::newRow("day before the first") << -657435.0 << lx::err::Overflow;
     QTest::newRow("last second") << date::MaxSerial << 0;
+    QTest::newRow("rounds past the last second") << date::MaxSerial + 0.9 / 86400 << lx::err::Overflow;
     QTest::newRow("day after the last") << 2958466.0 << lx::err::Overflow;
     QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << lx::err::Overflow;
     QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << lx::err::Overflow;
@@ -382,7 +390,7 @@ void tst_DateTime::weekdayAgreesWithQDate()
     // Monday = 1 as in QDate::dayOfWeek, for every day of two years either side of the epoch.
     for (QDate d(1898, 1, 1); d <= QDate(1901, 12, 31); d = d.addDays(1)) {
         const double s = days(d.year(), d.month(), d.day());
-        QVERIFY2(date::weekday(s + 0.25, date::Monday) == d.dayOfWeek(), qPrintable(d.toString(Qt::ISODate)));
+        QVERIFY2(date::weekday(withTime(s, 0.25), date::Monday) == d.dayOfWeek(), qPrintable(d.toString(Qt::ISODate)));
         QVERIFY2(date::weekday(s, date::Sunday) == d.dayOfWeek() % 7 + 1, qPrintable(d.toString(Qt::ISODate)));
     }
 }
@@ -417,6 +425,12 @@ void tst_DateTime::weekOfYear_data()
         << QDate(2021, 1, 1) << date::Monday << date::FirstFourDays << 53;
     QTest::newRow("four days: Monday 4 January 2021") << QDate(2021, 1, 4) << date::Monday << date::FirstFourDays << 1;
     QTest::newRow("four days: Thursday 1 January 2026") << QDate(2026, 1, 1) << date::Monday << date::FirstFourDays << 1;
+    QTest::newRow("four days: Monday 29 December 2025 is week 1 of 2026")
+        << QDate(2025, 12, 29) << date::Monday << date::FirstFourDays << 1;
+    QTest::newRow("four days: Sunday 28 December 2025") << QDate(2025, 12, 28) << date::Monday << date::FirstFourDays << 52;
+    QTest::newRow("four days: Tuesday 31 December 2024 is week 1 of 2025")
+        << QDate(2024, 12, 31) << date::Monday << date::FirstFourDays << 1;
+    QTest::newRow("four days: Thursday 31 December 2020") << QDate(2020, 12, 31) << date::Monday << date::FirstFourDays << 53;
     QTest::newRow("full week: Thursday 1 January 2026 is last week of 2025")
         << QDate(2026, 1, 1) << date::Monday << date::FirstFullWeek << 52;
     QTest::newRow("full week: Monday 5 January 2026") << QDate(2026, 1, 5) << date::Monday << date::FirstFullWeek << 1;
@@ -432,6 +446,21 @@ void tst_DateTime::weekOfYear()
     const double s = days(day.year(), day.month(), day.day());
     QCOMPARE(date::weekOfYear(s, firstDay, firstWeek), expected);
     QCOMPARE(date::weekOfYear(s + 0.75, firstDay, firstWeek), expected);
+}
+
+void tst_DateTime::weekOfYearFourDaysAgreesWithIso()
+{
+    // Monday first with the four-day rule is the ISO 8601 week (QDate::weekNumber), for every day.
+    auto check = [](const QDate &from, const QDate &to) {
+        for (QDate d = from; d <= to; d = d.addDays(1)) {
+            const double s = withTime(days(d.year(), d.month(), d.day()), 0.5);
+            if (date::weekOfYear(s, date::Monday, date::FirstFourDays) != d.weekNumber())
+                return d.toString(Qt::ISODate);
+        }
+        return QString();
+    };
+    QCOMPARE(check(QDate(1898, 1, 1), QDate(1901, 12, 31)), QString());
+    QCOMPARE(check(QDate(2015, 1, 1), QDate(2030, 12, 31)), QString());
 }
 
 void tst_DateTime::weekTextsAcrossNewYear()

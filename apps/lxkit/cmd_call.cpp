@@ -1,0 +1,583 @@
+// lxkit call: calls LxCtrl members with JSON arguments and prints one JSON object per call,
+// with the result, the arguments after the call (by-reference results), the message boxes shown
+// and the event-log entries written.
+#include "cli.h"
+
+#include "kit/library/lxctrl.h"
+#include "platform/core/collection.h"
+#include "platform/core/datetime.h"
+#include "platform/db/engine.h"
+#include "platform/db/jetsql.h"
+#include "platform/host/eventlog.h"
+#include "platform/host/messages.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace lxkit {
+
+namespace {
+
+using lx::Variant;
+using LxKit::DbPtr;
+using LxKit::RsPtr;
+
+// A JSON value that could not be read: the call is not made.
+struct BadArgument
+{
+    QString message;
+};
+
+class Session
+{
+public:
+    DbPtr db;
+    LxKit::LxCtrl ctrl;
+
+    Variant fromJson(const QJsonValue &j)
+    {
+        switch (j.type()) {
+        case QJsonValue::Null: return Variant::null();
+        case QJsonValue::Bool: return Variant(j.toBool());
+        case QJsonValue::String: return Variant(j.toString());
+        case QJsonValue::Double: {
+            const double d = j.toDouble();
+            if (std::trunc(d) == d && std::fabs(d) <= 2147483647.0)
+                return Variant(static_cast<std::int32_t>(d));
+            return Variant(d);
+        }
+        case QJsonValue::Array: {
+            std::vector<Variant> items;
+            for (const QJsonValue &v : j.toArray())
+                items.push_back(fromJson(v));
+            return Variant::list(std::move(items));
+        }
+        case QJsonValue::Object: return fromObject(j.toObject());
+        default: throw BadArgument{QStringLiteral("unreadable argument")};
+        }
+    }
+
+    QJsonValue toJson(const Variant &v) const
+    {
+        switch (v.type()) {
+        case lx::vbEmpty: return QJsonObject{{QStringLiteral("$empty"), true}};
+        case lx::vbNull: return QJsonValue::Null;
+        case lx::vbInteger: return QJsonObject{{QStringLiteral("$int"), v.toLong()}};
+        case lx::vbLong: return v.toLong();
+        case lx::vbByte: return QJsonObject{{QStringLiteral("$byte"), v.toLong()}};
+        case lx::vbSingle: return QJsonObject{{QStringLiteral("$single"), static_cast<double>(v.toSingle())}};
+        case lx::vbDouble: {
+            const double d = v.toDouble();
+            if (!std::isfinite(d) || std::trunc(d) == d)
+                return QJsonObject{{QStringLiteral("$double"), d}};
+            return d;
+        }
+        case lx::vbCurrency: return QJsonObject{{QStringLiteral("$currency"), v.toDouble()}};
+        case lx::vbDecimal: return QJsonObject{{QStringLiteral("$decimal"), v.toDecimal().toString()}};
+        case lx::vbDate: return QJsonObject{{QStringLiteral("$date"), lx::db::isoDateText(v.toDate())}};
+        case lx::vbString: return v.toString();
+        case lx::vbBoolean: return v.toBool();
+        case lx::vbError: return QJsonObject{{QStringLiteral("$error"), v.errorCode()}};
+        case lx::vbObject: {
+            const auto obj = v.objectValue();
+            if (!obj && !v.qobjectValue())
+                return QJsonObject{{QStringLiteral("$nothing"), true}};
+            if (auto coll = std::dynamic_pointer_cast<lx::Collection>(obj)) {
+                QJsonArray items;
+                for (int i = 1; i <= coll->Count(); ++i)
+                    items.append(QJsonArray{coll->keyAt(i), toJson(coll->Item(Variant(static_cast<std::int32_t>(i))))});
+                return QJsonObject{{QStringLiteral("$collection"), items}};
+            }
+            if (obj && obj == db)
+                return QJsonObject{{QStringLiteral("$db"), true}};
+            if (std::dynamic_pointer_cast<lx::db::Recordset>(obj))
+                return QJsonObject{{QStringLiteral("$object"), QStringLiteral("Recordset")}};
+            if (std::dynamic_pointer_cast<lx::db::Database>(obj))
+                return QJsonObject{{QStringLiteral("$object"), QStringLiteral("Database")}};
+            return QJsonObject{{QStringLiteral("$object"), QStringLiteral("Object")}};
+        }
+        default:
+            break;
+        }
+        if (const lx::Array *a = v.arrayValue()) {
+            if (a->dimensions() == 1) {
+                QJsonArray items;
+                for (std::size_t i = 0; i < a->size(); ++i)
+                    items.append(toJson(a->flat(i)));
+                return QJsonObject{{QStringLiteral("$array"), items}, {QStringLiteral("$lbound"), a->lbound(1)}};
+            }
+            if (a->dimensions() == 2) {
+                QJsonArray outer;
+                for (int i = a->lbound(1); i <= a->ubound(1); ++i) {
+                    QJsonArray inner;
+                    for (int k = a->lbound(2); k <= a->ubound(2); ++k)
+                        inner.append(toJson(a->at({i, k})));
+                    outer.append(inner);
+                }
+                return QJsonObject{{QStringLiteral("$array2"), outer},
+                                   {QStringLiteral("$lbounds"), QJsonArray{a->lbound(1), a->lbound(2)}}};
+            }
+        }
+        return QJsonObject{{QStringLiteral("$unprintable"), static_cast<int>(v.type())}};
+    }
+
+private:
+    Variant fromObject(const QJsonObject &o)
+    {
+        auto number = [&](const QString &key) {
+            const QJsonValue v = o.value(key);
+            if (!v.isDouble())
+                throw BadArgument{QStringLiteral("%1 needs a number").arg(key)};
+            return v.toDouble();
+        };
+        if (o.contains(QStringLiteral("$empty")))
+            return Variant();
+        if (o.contains(QStringLiteral("$int")))
+            return Variant(number(QStringLiteral("$int"))).convertTo(lx::vbInteger);
+        if (o.contains(QStringLiteral("$long")))
+            return Variant(number(QStringLiteral("$long"))).convertTo(lx::vbLong);
+        if (o.contains(QStringLiteral("$single")))
+            return Variant(number(QStringLiteral("$single"))).convertTo(lx::vbSingle);
+        if (o.contains(QStringLiteral("$double")))
+            return Variant(number(QStringLiteral("$double")));
+        if (o.contains(QStringLiteral("$currency")))
+            return Variant(Variant(number(QStringLiteral("$currency"))).toCurrency());
+        if (o.contains(QStringLiteral("$byte")))
+            return Variant(number(QStringLiteral("$byte"))).convertTo(lx::vbByte);
+        if (o.contains(QStringLiteral("$date")))
+            return parseValue(o.value(QStringLiteral("$date")).toString(), QStringLiteral("date"));
+        if (o.contains(QStringLiteral("$array"))) {
+            const QJsonArray items = o.value(QStringLiteral("$array")).toArray();
+            const int lb = o.value(QStringLiteral("$lbound")).toInt(0);
+            Variant a = Variant::array(lx::vbVariant, {lx::Array::Bounds{lb, lb + static_cast<int>(items.size()) - 1}});
+            for (qsizetype i = 0; i < items.size(); ++i)
+                a.arrayValue()->setFlat(static_cast<std::size_t>(i), fromJson(items.at(i)));
+            return a;
+        }
+        if (o.contains(QStringLiteral("$array2"))) {
+            const QJsonArray outer = o.value(QStringLiteral("$array2")).toArray();
+            const QJsonArray lbs = o.value(QStringLiteral("$lbounds")).toArray();
+            const int lb1 = lbs.size() > 0 ? lbs.at(0).toInt() : 0, lb2 = lbs.size() > 1 ? lbs.at(1).toInt() : 0;
+            const int n2 = outer.isEmpty() ? 0 : static_cast<int>(outer.at(0).toArray().size());
+            Variant a = Variant::array(lx::vbVariant, {lx::Array::Bounds{lb1, lb1 + static_cast<int>(outer.size()) - 1},
+                                                       lx::Array::Bounds{lb2, lb2 + n2 - 1}});
+            for (qsizetype i = 0; i < outer.size(); ++i) {
+                const QJsonArray inner = outer.at(i).toArray();
+                if (inner.size() != n2)
+                    throw BadArgument{QStringLiteral("$array2 rows must have the same length")};
+                for (qsizetype k = 0; k < inner.size(); ++k)
+                    a.setAt({lb1 + static_cast<int>(i), lb2 + static_cast<int>(k)}, fromJson(inner.at(k)));
+            }
+            return a;
+        }
+        if (o.contains(QStringLiteral("$db"))) {
+            if (!db)
+                throw BadArgument{QStringLiteral("$db needs --db FILE")};
+            return Variant::object(db);
+        }
+        if (o.contains(QStringLiteral("$recordset"))) {
+            if (!db)
+                throw BadArgument{QStringLiteral("$recordset needs --db FILE")};
+            return Variant::object(db->OpenRecordset(o.value(QStringLiteral("$recordset")).toString()));
+        }
+        if (o.contains(QStringLiteral("$tabledef"))) {
+            if (!db)
+                throw BadArgument{QStringLiteral("$tabledef needs --db FILE")};
+            return Variant::object(db->TableDefs(o.value(QStringLiteral("$tabledef")).toString()));
+        }
+        if (o.contains(QStringLiteral("$collection"))) {
+            auto coll = std::make_shared<lx::Collection>();
+            for (const QJsonValue &pair : o.value(QStringLiteral("$collection")).toArray()) {
+                const QJsonArray kv = pair.toArray();
+                if (kv.size() != 2)
+                    throw BadArgument{QStringLiteral("$collection items are [key, value]")};
+                coll->Add(fromJson(kv.at(1)), kv.at(0).isNull() ? std::nullopt : std::optional<QString>(kv.at(0).toString()));
+            }
+            return Variant::object(coll);
+        }
+        if (o.contains(QStringLiteral("$nothing")))
+            return Variant::nothing();
+        throw BadArgument{QStringLiteral("unknown typed value: %1").arg(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)))};
+    }
+};
+
+// The arguments of one call, with by-reference slots written back for the output.
+struct Call
+{
+    Session &s;
+    std::vector<Variant> args;
+    std::vector<bool> missing;
+    std::vector<lx::Error> errors;  // error objects given as {"number","source","description"}
+    Variant result;
+
+    [[nodiscard]] bool given(std::size_t i) const { return i < args.size() && !missing[i]; }
+    const Variant &arg(std::size_t i) const
+    {
+        if (!given(i))
+            throw BadArgument{QStringLiteral("argument %1 is missing").arg(i + 1)};
+        return args[i];
+    }
+    QString str(std::size_t i) const { return arg(i).isNull() ? QString() : arg(i).toString(); }
+    QString str(std::size_t i, const QString &def) const { return given(i) ? str(i) : def; }
+    double dbl(std::size_t i) const { return arg(i).toDouble(); }
+    float sng(std::size_t i) const { return arg(i).toSingle(); }
+    qint16 i16(std::size_t i) const { return arg(i).toInteger(); }
+    qint16 i16(std::size_t i, qint16 def) const { return given(i) ? i16(i) : def; }
+    qint32 i32(std::size_t i) const { return arg(i).toLong(); }
+    qint32 i32(std::size_t i, qint32 def) const { return given(i) ? i32(i) : def; }
+    bool bln(std::size_t i, bool def) const { return given(i) ? arg(i).toBool() : def; }
+    double date(std::size_t i) const { return arg(i).toDate(); }
+    std::optional<Variant> opt(std::size_t i) const { return given(i) ? std::optional<Variant>(args[i]) : std::nullopt; }
+    void set(std::size_t i, const Variant &v)
+    {
+        if (i >= args.size()) {
+            args.resize(i + 1);
+            missing.resize(i + 1, true);
+        }
+        args[i] = v;
+        missing[i] = false;
+    }
+    DbPtr dbArg(std::size_t i) const
+    {
+        if (!given(i) || args[i].isNothing())
+            return nullptr;
+        auto db = std::dynamic_pointer_cast<lx::db::Database>(args[i].objectValue());
+        if (!db)
+            lx::raise(lx::err::TypeMismatch, QStringLiteral("argument %1 is not a database").arg(i + 1));
+        return db;
+    }
+    RsPtr rsArg(std::size_t i) const
+    {
+        if (!given(i) || args[i].isNothing())
+            return nullptr;
+        auto rs = std::dynamic_pointer_cast<lx::db::Recordset>(args[i].objectValue());
+        if (!rs)
+            lx::raise(lx::err::TypeMismatch, QStringLiteral("argument %1 is not a recordset").arg(i + 1));
+        return rs;
+    }
+};
+
+using Member = std::function<void(Call &)>;
+
+const QHash<QString, Member> &members()
+{
+    static const QHash<QString, Member> table = {
+        // Messages and error reports
+        {QStringLiteral("MsgTitle"), [](Call &c) { if (c.given(0)) c.s.ctrl.setMsgTitle(c.str(0)); c.result = Variant(c.s.ctrl.MsgTitle()); }},
+        {QStringLiteral("Message"), [](Call &c) { c.s.ctrl.Message(c.str(0), c.str(1, QStringLiteral("x")), c.opt(2)); }},
+        {QStringLiteral("MessErr"), [](Call &c) {
+             if (c.errors.empty())
+                 throw BadArgument{QStringLiteral("MessErr needs an error {\"number\":N,\"source\":S,\"description\":D}")};
+             c.result = Variant(static_cast<std::int32_t>(c.s.ctrl.MessErr(c.errors.front(), c.opt(1))));
+         }},
+        // Text
+        {QStringLiteral("StrSubst"), [](Call &c) { c.result = Variant(c.s.ctrl.StrSubst(c.str(0), c.str(1), c.str(2))); }},
+        {QStringLiteral("SubstCrLf"), [](Call &c) { c.result = Variant(c.s.ctrl.SubstCrLf(c.arg(0), c.str(1, QStringLiteral(" ")))); }},
+        {QStringLiteral("SubstParam"), [](Call &c) { c.result = Variant(c.s.ctrl.SubstParam(c.str(0), c.str(1), c.arg(2))); }},
+        {QStringLiteral("InStrCount"), [](Call &c) { c.result = Variant(static_cast<std::int16_t>(c.s.ctrl.InStrCount(c.str(0), c.str(1)))); }},
+        {QStringLiteral("InStrR"), [](Call &c) { c.result = Variant(static_cast<std::int32_t>(c.s.ctrl.InStrR(c.str(0), c.str(1)))); }},
+        {QStringLiteral("LeftIf"), [](Call &c) { c.result = Variant(c.s.ctrl.LeftIf(c.str(0), c.str(1))); }},
+        {QStringLiteral("IsLower"), [](Call &c) { c.result = Variant(c.s.ctrl.IsLower(c.str(0))); }},
+        {QStringLiteral("NullSubst"), [](Call &c) { c.result = c.s.ctrl.NullSubst(c.arg(0), c.bln(1, false)); }},
+        {QStringLiteral("NullTrim"), [](Call &c) { c.result = Variant(c.s.ctrl.NullTrim(c.arg(0))); }},
+        {QStringLiteral("SplitPrtText"), [](Call &c) {
+             c.result = c.given(2) ? c.s.ctrl.SplitPrtText(c.str(0), c.i32(1), c.str(2)) : c.s.ctrl.SplitPrtText(c.str(0), c.i32(1));
+         }},
+        {QStringLiteral("ResizePrtText"), [](Call &c) { c.result = Variant(c.s.ctrl.ResizePrtText(c.str(0), c.i32(1))); }},
+        // Numbers
+        {QStringLiteral("Val"), [](Call &c) { c.result = Variant(c.s.ctrl.Val(c.arg(0))); }},
+        {QStringLiteral("CurrencyNum"), [](Call &c) { c.result = Variant(c.s.ctrl.CurrencyNum(c.arg(0))); }},
+        {QStringLiteral("IsInteger"), [](Call &c) { c.result = Variant(c.s.ctrl.IsInteger(c.arg(0))); }},
+        {QStringLiteral("Swap"), [](Call &c) { Variant a = c.arg(0), b = c.arg(1); c.s.ctrl.Swap(a, b); c.set(0, a); c.set(1, b); }},
+        {QStringLiteral("GetUserLocaleInfo"), [](Call &c) { c.result = Variant(c.s.ctrl.GetUserLocaleInfo(c.i32(0))); }},
+        // Dates
+        {QStringLiteral("SplitDate"), [](Call &c) {
+             qint16 d = c.given(1) ? c.i16(1) : 0, m = c.given(2) ? c.i16(2) : 0, y = c.given(3) ? c.i16(3) : 0;
+             c.s.ctrl.SplitDate(c.str(0), d, m, y, c.str(4, QStringLiteral("dmy")));
+             c.set(1, Variant(static_cast<std::int16_t>(d))); c.set(2, Variant(static_cast<std::int16_t>(m))); c.set(3, Variant(static_cast<std::int16_t>(y)));
+         }},
+        {QStringLiteral("CheckDate"), [](Call &c) {
+             qint16 d = c.i16(0), m = c.i16(1), y = c.i16(2);
+             Variant max = c.given(3) ? c.args[3] : Variant();
+             c.s.ctrl.CheckDate(d, m, y, c.given(3) ? &max : nullptr);
+             c.set(0, Variant(static_cast<std::int16_t>(d))); c.set(1, Variant(static_cast<std::int16_t>(m))); c.set(2, Variant(static_cast<std::int16_t>(y)));
+             if (c.given(3))
+                 c.set(3, max);
+         }},
+        {QStringLiteral("DaysOfMonth"), [](Call &c) {
+             double last = 0;
+             c.result = Variant(static_cast<std::int16_t>(c.s.ctrl.DaysOfMonth(c.i16(0), last, c.given(2) ? std::optional<qint16>(c.i16(2)) : std::nullopt)));
+             c.set(1, Variant::date(last));
+         }},
+        {QStringLiteral("WeekStart"), [](Call &c) { c.result = Variant::date(c.s.ctrl.WeekStart(c.date(0))); }},
+        {QStringLiteral("IsCurrentWeek"), [](Call &c) { c.result = Variant(c.s.ctrl.IsCurrentWeek(c.date(0), c.given(1) ? std::optional<double>(c.date(1)) : std::nullopt)); }},
+        {QStringLiteral("IsCurrentMonth"), [](Call &c) { c.result = Variant(c.s.ctrl.IsCurrentMonth(c.date(0), c.given(1) ? std::optional<double>(c.date(1)) : std::nullopt)); }},
+        {QStringLiteral("Elapsed"), [](Call &c) { c.result = Variant(c.s.ctrl.Elapsed(c.sng(0))); }},
+        {QStringLiteral("Delay"), [](Call &c) { c.s.ctrl.Delay(c.sng(0)); }},
+        // Key filters
+        {QStringLiteral("IsNumericKey"), [](Call &c) { c.result = Variant(c.s.ctrl.IsNumericKey(c.i16(0), c.str(1), c.i16(2), c.i16(3))); }},
+        {QStringLiteral("KeyPressChange"), [](Call &c) {
+             qint16 key = c.i16(0);
+             c.result = Variant(static_cast<std::int16_t>(c.s.ctrl.KeyPressChange(key, c.i16(1, 13), c.i16(2, 9))));
+             c.set(0, Variant(static_cast<std::int16_t>(key)));
+         }},
+        // Expressions and numeric helpers
+        {QStringLiteral("ExprEval"), [](Call &c) {
+             double v = c.given(1) ? c.dbl(1) : 0;
+             c.result = Variant(static_cast<std::int16_t>(c.s.ctrl.ExprEval(c.str(0), v)));
+             c.set(1, Variant(v));
+         }},
+        {QStringLiteral("Interpola"), [](Call &c) { c.result = Variant(c.s.ctrl.Interpola(c.dbl(0), c.dbl(1), c.dbl(2), c.dbl(3), c.dbl(4))); }},
+        {QStringLiteral("InterpolaXY"), [](Call &c) { c.result = Variant(c.s.ctrl.InterpolaXY(c.dbl(0), c.dbl(1), c.arg(2))); }},
+        {QStringLiteral("Angolo"), [](Call &c) { c.result = Variant(c.s.ctrl.Angolo(c.sng(0), c.sng(1))); }},
+        {QStringLiteral("Deg2Dec"), [](Call &c) { c.result = Variant(c.s.ctrl.Deg2Dec(c.i16(0), c.i16(1))); }},
+        {QStringLiteral("Distanza"), [](Call &c) { c.result = Variant(c.s.ctrl.Distanza(c.dbl(0), c.dbl(1), c.dbl(2), c.dbl(3))); }},
+        {QStringLiteral("Distanza3D"), [](Call &c) { c.result = Variant(c.s.ctrl.Distanza3D(c.dbl(0), c.dbl(1), c.dbl(2), c.dbl(3), c.dbl(4), c.dbl(5))); }},
+        {QStringLiteral("Log10"), [](Call &c) { c.result = Variant(c.s.ctrl.Log10(c.sng(0))); }},
+        {QStringLiteral("Max"), [](Call &c) { c.result = Variant(c.s.ctrl.Max(c.arg(0), c.arg(1))); }},
+        {QStringLiteral("Min"), [](Call &c) { c.result = Variant(c.s.ctrl.Min(c.arg(0), c.arg(1))); }},
+        {QStringLiteral("PiGreco"), [](Call &c) { c.result = Variant(c.s.ctrl.PiGreco()); }},
+        {QStringLiteral("RgbRev"), [](Call &c) {
+             quint8 r = 0, g = 0, b = 0;
+             c.s.ctrl.RgbRev(c.i32(0), r, g, b);
+             c.set(1, Variant(static_cast<std::uint8_t>(r))); c.set(2, Variant(static_cast<std::uint8_t>(g))); c.set(3, Variant(static_cast<std::uint8_t>(b)));
+         }},
+        // SQL statements
+        {QStringLiteral("SqlLoad"), [](Call &c) { c.result = Variant(static_cast<std::int32_t>(c.s.ctrl.SqlLoad(c.str(0), c.arg(1), c.i32(2), c.bln(3, false)))); }},
+        {QStringLiteral("SqlChange"), [](Call &c) { c.s.ctrl.SqlChange(c.str(0), c.arg(1), c.i32(2), c.i32(3)); }},
+        {QStringLiteral("SqlFormatInsert"), [](Call &c) { c.result = Variant(c.s.ctrl.SqlFormatInsert(c.str(0))); }},
+        {QStringLiteral("SqlFormatUpdate"), [](Call &c) { c.result = Variant(c.s.ctrl.SqlFormatUpdate(c.str(0))); }},
+        {QStringLiteral("SqlFormatField"), [](Call &c) { c.result = Variant(c.s.ctrl.SqlFormatField(c.arg(0), c.given(1) ? std::optional<qint32>(c.i32(1)) : std::nullopt)); }},
+        {QStringLiteral("SqlSubst"), [](Call &c) { c.result = Variant(c.s.ctrl.SqlSubst(c.str(0), c.arg(1))); }},
+        // Databases
+        {QStringLiteral("LxInitDAO"), [](Call &c) { c.result = Variant(static_cast<std::int32_t>(c.s.ctrl.LxInitDAO(c.str(0), c.str(1)))); }},
+        {QStringLiteral("LxConnect"), [](Call &c) {
+             DbPtr con;
+             c.result = Variant(static_cast<std::int32_t>(c.s.ctrl.LxConnect(con, c.str(1), c.str(2), c.str(3), c.bln(4, true))));
+             c.set(0, con ? Variant::object(con) : Variant::nothing());
+         }},
+        {QStringLiteral("LxDatabase"), [](Call &c) {
+             DbPtr con;
+             c.result = Variant(static_cast<std::int32_t>(c.s.ctrl.LxDatabase(con, c.str(1), c.str(2), c.str(3), c.bln(4, true), c.bln(5, false))));
+             c.set(0, con ? Variant::object(con) : Variant::nothing());
+         }},
+        {QStringLiteral("LxRecordset"), [](Call &c) {
+             RsPtr rs;
+             c.result = Variant(static_cast<std::int32_t>(c.s.ctrl.LxRecordset(rs, c.str(1), c.dbArg(2), c.i32(3, 8))));
+             c.set(0, rs ? Variant::object(rs) : Variant::nothing());
+         }},
+        {QStringLiteral("LxRecClose"), [](Call &c) { Variant o = c.arg(0); c.s.ctrl.LxRecClose(o); c.set(0, o); }},
+        {QStringLiteral("LxSqlExec"), [](Call &c) {
+             QString msg;
+             c.s.ctrl.LxSqlExec(c.dbArg(0), c.str(1), c.i32(2, 0), msg);
+             c.set(3, Variant(msg));
+         }},
+        {QStringLiteral("SqlField"), [](Call &c) {
+             qint16 status = 0;
+             c.result = c.s.ctrl.SqlField(c.dbArg(0), c.str(1), status, c.i16(3, 0));
+             c.set(2, Variant(static_cast<std::int16_t>(status)));
+         }},
+        {QStringLiteral("SqlFieldN"), [](Call &c) {
+             qint16 status = 0;
+             c.result = c.s.ctrl.SqlFieldN(c.dbArg(0), c.str(1), status, c.i16(3, 0));
+             c.set(2, Variant(static_cast<std::int16_t>(status)));
+         }},
+        {QStringLiteral("CheckField"), [](Call &c) { c.result = Variant(c.s.ctrl.CheckField(c.dbArg(0), c.str(1), c.str(2), c.bln(3, false))); }},
+        {QStringLiteral("IsField"), [](Call &c) { c.result = Variant(c.s.ctrl.IsField(c.rsArg(0), c.str(1))); }},
+        {QStringLiteral("AddFieldDb"), [](Call &c) {
+             auto tableDef = std::dynamic_pointer_cast<lx::db::TableDef>(c.arg(0).objectValue());
+             c.result = Variant(c.s.ctrl.AddFieldDb(tableDef, c.str(1), c.i16(2), c.i16(3), c.opt(4), c.bln(5, true), c.bln(6, false)));
+         }},
+        {QStringLiteral("LoadRows"), [](Call &c) {
+             Variant maxRec = c.given(2) ? c.args[2] : Variant(std::int32_t{99999});
+             c.result = c.s.ctrl.LoadRows(c.str(0), c.dbArg(1), maxRec, c.opt(3));
+             c.set(2, maxRec);
+         }},
+        {QStringLiteral("LoadRowsColl"), [](Call &c) { c.result = c.s.ctrl.LoadRowsColl(c.str(0), c.dbArg(1)); }},
+    };
+    return table;
+}
+
+QString boxStyle(const lx::host::MessageRequest &r)
+{
+    return QString::number(static_cast<int>(r.buttons) + static_cast<int>(r.icon) + (r.defaultButton - 1) * 256);
+}
+
+QJsonObject runCall(Session &s, const QString &member, const QJsonArray &jsonArgs, lx::host::ScriptedMessageService &boxes,
+                    lx::host::MemoryEventLog &log, int &exitCode)
+{
+    const auto it = members().constFind(member);
+    if (it == members().cend())
+        throw UsageError(QStringLiteral("unknown member: %1").arg(member));
+    Call call{s, {}, {}, {}, {}};
+    for (const QJsonValue &j : jsonArgs) {
+        const QJsonObject o = j.toObject();
+        if (j.isObject() && o.contains(QStringLiteral("$missing"))) {
+            call.args.emplace_back();
+            call.missing.push_back(true);
+            continue;
+        }
+        if (j.isObject() && o.contains(QStringLiteral("number")) && o.contains(QStringLiteral("description"))) {
+            call.errors.emplace_back(o.value(QStringLiteral("number")).toInt(), o.value(QStringLiteral("description")).toString(),
+                                     o.value(QStringLiteral("source")).toString());
+            call.args.push_back(Variant(o.value(QStringLiteral("description")).toString()));
+            call.missing.push_back(false);
+            continue;
+        }
+        try {
+            call.args.push_back(s.fromJson(j));
+        } catch (const lx::Error &e) {
+            throw UsageError(QStringLiteral("argument %1: error %2: %3").arg(call.args.size() + 1).arg(e.Number()).arg(e.Description()));
+        } catch (const BadArgument &b) {
+            throw UsageError(b.message);
+        }
+        call.missing.push_back(false);
+    }
+    const qsizetype boxesBefore = boxes.records().size();
+    const qsizetype logBefore = log.entries().size();
+    QJsonObject out;
+    try {
+        it.value()(call);
+        out.insert(QStringLiteral("result"), s.toJson(call.result));
+        QJsonArray args;
+        for (std::size_t i = 0; i < call.args.size(); ++i)
+            args.append(call.missing[i] ? QJsonValue(QJsonObject{{QStringLiteral("$missing"), true}}) : s.toJson(call.args[i]));
+        out.insert(QStringLiteral("args"), args);
+    } catch (const BadArgument &b) {
+        throw UsageError(b.message);
+    } catch (const lx::Error &e) {
+        out.insert(QStringLiteral("error"), QJsonObject{{QStringLiteral("number"), e.Number()},
+                                                        {QStringLiteral("source"), e.Source()},
+                                                        {QStringLiteral("description"), e.Description()}});
+        exitCode = 1;
+    }
+    QJsonArray shown;
+    for (qsizetype i = boxesBefore; i < boxes.records().size(); ++i) {
+        const auto &r = boxes.records().at(i);
+        QString answer = lx::host::answerName(r.answer);
+        answer[0] = answer[0].toUpper();
+        shown.append(QJsonObject{{QStringLiteral("style"), boxStyle(r.request).toInt()},
+                                 {QStringLiteral("title"), r.request.title},
+                                 {QStringLiteral("text"), r.request.text},
+                                 {QStringLiteral("answer"), answer}});
+    }
+    out.insert(QStringLiteral("boxes"), shown);
+    QJsonArray entries;
+    for (qsizetype i = logBefore; i < log.entries().size(); ++i)
+        entries.append(log.entries().at(i).text);
+    out.insert(QStringLiteral("log"), entries);
+    return out;
+}
+
+QJsonValue parseArgument(const QString &text)
+{
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray("[") + text.toUtf8() + QByteArray("]"), &err);
+    if (err.error == QJsonParseError::NoError && doc.array().size() == 1)
+        return doc.array().at(0);
+    return QJsonValue(text);  // a bare word is a text
+}
+
+void printJson(const QJsonObject &o)
+{
+    std::fputs(QJsonDocument(o).toJson(QJsonDocument::Compact).constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int cmdCall(Args &args)
+{
+    QString dbFile, password, script, member;
+    QStringList answers;
+    QJsonArray callArgs;
+    while (!args.atEnd()) {
+        const QString a = args.take();
+        if (member.isEmpty() && a == QLatin1String("--locale"))
+            applyLocale(args.value(a));
+        else if (member.isEmpty() && a == QLatin1String("--db"))
+            dbFile = args.value(a);
+        else if (member.isEmpty() && a == QLatin1String("--password"))
+            password = args.value(a);
+        else if (member.isEmpty() && a == QLatin1String("--answer"))
+            answers << args.value(a);
+        else if (member.isEmpty() && a == QLatin1String("--script"))
+            script = args.value(a);
+        else if (member.isEmpty() && a.startsWith(QLatin1String("--")))
+            throw UsageError(QStringLiteral("unknown option: %1").arg(a));
+        else if (member.isEmpty())
+            member = a;
+        else
+            callArgs.append(parseArgument(a));
+    }
+    if (member.isEmpty() == script.isEmpty())
+        throw UsageError(QStringLiteral("expects MEMBER [ARG...] or --script FILE"));
+
+    lx::host::ScriptedMessageService boxes;
+    for (const QString &a : std::as_const(answers)) {
+        const auto answer = lx::host::parseAnswer(a);
+        if (!answer)
+            throw UsageError(QStringLiteral("unknown answer: %1").arg(a));
+        boxes.addAnswer(*answer);
+    }
+    lx::host::MemoryEventLog log;
+    lx::host::setMessageService(&boxes);
+    lx::host::setEventLog(&log);
+    struct Restore
+    {
+        ~Restore()
+        {
+            lx::host::setMessageService(nullptr);
+            lx::host::setEventLog(nullptr);
+        }
+    } restore;
+
+    Session session;
+    if (!dbFile.isEmpty()) {
+        try {
+            auto ws = lx::db::Engine::instance().Workspaces(Variant(std::int32_t{0}));
+            session.db = ws->OpenDatabase(dbFile, false, false,
+                                          password.isEmpty() ? QString() : QStringLiteral(";") + lx::db::connectAttribute(QStringLiteral("PWD"), password));
+        } catch (const lx::Error &e) {
+            printJson(QJsonObject{{QStringLiteral("error"), QJsonObject{{QStringLiteral("number"), e.Number()},
+                                                                        {QStringLiteral("source"), e.Source()},
+                                                                        {QStringLiteral("description"), e.Description()}}}});
+            return 1;
+        }
+    }
+    int exitCode = 0;
+    if (!member.isEmpty()) {
+        printJson(runCall(session, member, callArgs, boxes, log, exitCode));
+        return exitCode;
+    }
+    QFile f(script);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw UsageError(QStringLiteral("cannot read the script: %1").arg(script));
+    QTextStream in(&f);
+    in.setEncoding(QStringConverter::Utf8);
+    int lineNo = 0;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        ++lineNo;
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        // One call per line: a JSON array ["Member", arg, ...].
+        QJsonParseError err{};
+        const QJsonDocument doc = QJsonDocument::fromJson(line.toUtf8(), &err);
+        if (err.error != QJsonParseError::NoError || !doc.isArray() || doc.array().isEmpty() || !doc.array().at(0).isString())
+            throw UsageError(QStringLiteral("script line %1: expects [\"Member\", arg, ...]").arg(lineNo));
+        QJsonArray lineArgs = doc.array();
+        const QString name = lineArgs.takeAt(0).toString();
+        printJson(runCall(session, name, lineArgs, boxes, log, exitCode));
+    }
+    return exitCode;
+}
+
+} // namespace lxkit

@@ -1,0 +1,170 @@
+// SQL statement building: the per-object value buffer, INSERT and UPDATE statements, literals
+// and ? markers.
+#include "kit/library/lxctrl.h"
+#include "kit/library/modctrl.h"
+
+#include "platform/core/collection.h"
+
+namespace LxKit {
+
+namespace {
+
+// True when the text is one well-formed SQL string literal: quoted at both ends with every
+// quote inside doubled. Only such a text may pass through unquoted.
+bool isQuotedLiteral(const QString &s)
+{
+    if (s.size() < 2 || s.front() != QLatin1Char('\'') || s.back() != QLatin1Char('\''))
+        return false;
+    for (qsizetype i = 1; i < s.size() - 1; ++i) {
+        if (s.at(i) != QLatin1Char('\''))
+            continue;
+        if (i + 1 < s.size() - 1 && s.at(i + 1) == QLatin1Char('\''))
+            ++i;
+        else
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+qint32 LxCtrl::SqlLoad(const QString &vstrCampo, const lx::Variant &vvntVal, qint32 vintTipo, bool vvntRestart)
+{
+    if (vvntRestart)
+        m_sqlCount = 0;
+    if (m_sqlCount >= static_cast<qint16>(m_sql.size()))
+        lx::raise(lx::err::SubscriptOutOfRange);
+    m_sql[static_cast<std::size_t>(m_sqlCount)] = SqlEntry{vstrCampo, vvntVal, vintTipo};
+    ++m_sqlCount;
+    // The end marker needs the next entry: after the last one there is no room for it.
+    if (m_sqlCount >= static_cast<qint16>(m_sql.size()))
+        lx::raise(lx::err::SubscriptOutOfRange);
+    m_sql[static_cast<std::size_t>(m_sqlCount)].field.clear();
+    return m_sqlCount;
+}
+
+void LxCtrl::SqlChange(const QString &vstrCampo, const lx::Variant &vvntVal, qint32 vintTipo, qint32 vintIndex)
+{
+    SqlEntry *entry = nullptr;
+    if (vintIndex < 0) {
+        for (SqlEntry &e : m_sql)
+            if (!e.field.isEmpty() && e.field.compare(vstrCampo, Qt::CaseInsensitive) == 0)
+                entry = &e;
+        if (!entry)
+            return;
+    } else {
+        if (vintIndex >= static_cast<qint32>(m_sql.size()))
+            lx::raise(lx::err::SubscriptOutOfRange);
+        entry = &m_sql[static_cast<std::size_t>(vintIndex)];
+        entry->field = vstrCampo;
+    }
+    entry->value = vvntVal;
+    entry->type = vintTipo;
+}
+
+QString LxCtrl::formatStatement(const QString &routine, bool insert, const QString &table)
+{
+    QStringList names, values;
+    lx::StepRunner runner(mod::reportProvider(), routine);
+    for (const SqlEntry &e : m_sql) {
+        if (e.field.isEmpty())
+            break;
+        // A type mismatch is reported by its own box and gives no statement; any other failure
+        // asks Abort/Retry/Ignore (Ignore leaves the field out).
+        bool mismatch = false;
+        runner.run([&] {
+            QString literal;
+            try {
+                literal = SqlFormatField(e.value, e.type);
+            } catch (const lx::Error &err) {
+                if (err.Number() != lx::err::TypeMismatch)
+                    throw;
+                mismatch = true;
+                return;
+            }
+            names << e.field;
+            values << literal;
+        });
+        if (mismatch) {
+            mod::MessShow(routine + QStringLiteral(": Tipo errato, campo ") + e.field, QStringLiteral("x"));
+            return QString();
+        }
+    }
+    const QString sep = QStringLiteral(",\r\n");
+    if (insert)
+        return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(sep) + QStringLiteral(") VALUES (")
+            + values.join(sep) + QLatin1Char(')');
+    QStringList assignments;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        assignments << names.at(i) + QLatin1Char('=') + values.at(i);
+    return QStringLiteral("UPDATE ") + table + QLatin1Char(' ')
+        + (assignments.isEmpty() ? QString() : QStringLiteral("SET ") + assignments.join(sep));
+}
+
+QString LxCtrl::SqlFormatInsert(const QString &vsTableName)
+{
+    return formatStatement(QStringLiteral("SqlFormatInsert"), true, vsTableName);
+}
+
+QString LxCtrl::SqlFormatUpdate(const QString &vsTableName)
+{
+    return formatStatement(QStringLiteral("SqlFormatUpdate"), false, vsTableName);
+}
+
+QString LxCtrl::SqlFormatField(const lx::Variant &vvntField, std::optional<qint32> vintType) const
+{
+    const qint32 type = vintType && *vintType != 0 ? *vintType : static_cast<qint32>(vvntField.type());
+    if (vvntField.isNull())
+        return QStringLiteral("null");
+    switch (type) {
+    case lx::vbEmpty:
+    case lx::vbNull:
+        return QStringLiteral("null");
+    case lx::vbInteger:
+    case lx::vbLong:
+    case lx::vbByte:
+        return lx::IsNumeric(vvntField) && !vvntField.isEmpty() ? vvntField.toString() : QStringLiteral("0");
+    case lx::vbSingle:
+    case lx::vbDouble:
+    case lx::vbCurrency:
+    case lx::vbDecimal:
+        return mod::SqlNumText(vvntField);
+    case lx::vbDate:
+        return mod::SqlDateText(lx::Variant::date(vvntField.toDate()), 1);
+    case lx::vbString: {
+        const QString s = vvntField.toString();
+        // An already quoted literal passes unchanged only when it is one well-formed literal,
+        // so that a value can never end the literal and add SQL of its own.
+        if (isQuotedLiteral(s))
+            return s;
+        return QLatin1Char('\'') + mod::SqlQuoteText(lx::Variant(s)) + QLatin1Char('\'');
+    }
+    case lx::vbBoolean:
+        return vvntField.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return QString();
+    }
+}
+
+QString LxCtrl::SqlSubst(const QString &vstrSql, const lx::Variant &rvntParam) const
+{
+    QString sql = vstrSql;
+    if (rvntParam.isString()) {
+        const qsizetype at = sql.indexOf(QLatin1Char('?'));
+        if (at >= 0)
+            sql.replace(at, 1, rvntParam.toString());
+        return sql;
+    }
+    const auto coll = std::dynamic_pointer_cast<lx::Collection>(rvntParam.objectValue());
+    if (!coll)
+        lx::raise(lx::err::ObjectRequired);
+    for (int i = 1; i <= coll->Count(); ++i) {
+        const qsizetype at = sql.indexOf(QLatin1Char('?'));
+        if (at < 0)
+            break;
+        sql.replace(at, 1, coll->Item(lx::Variant(static_cast<std::int32_t>(i))).toString());
+    }
+    return sql;
+}
+
+} // namespace LxKit

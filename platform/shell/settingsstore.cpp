@@ -1,0 +1,173 @@
+#include "platform/shell/settingsstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace lx::shell {
+
+namespace {
+
+QString &rootOverride()
+{
+    static QString root;
+    return root;
+}
+
+const QString ValuesFile = QStringLiteral("values.json");
+
+// The folder of a key. Key names are compared without regard to case, so folders are named in
+// lower case; a name that is "." or ".." or holds a slash cannot be a folder and is refused.
+std::optional<QString> keyFolder(Hive hive, const QString &key)
+{
+    QString path = SettingsStore::root() + (hive == Hive::CurrentUser ? QStringLiteral("/HKCU") : QStringLiteral("/HKLM"));
+    const QStringList parts = key.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        const QString p = part.toLower();
+        if (p == QLatin1String(".") || p == QLatin1String("..") || p.contains(QLatin1Char('/')) || p.contains(QChar(0)))
+            return std::nullopt;
+        path += QLatin1Char('/') + p;
+    }
+    return path;
+}
+
+QJsonObject readValues(const QString &folder)
+{
+    QFile f(folder + QLatin1Char('/') + ValuesFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+bool writeValues(const QString &folder, const QJsonObject &values)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    QSaveFile f(folder + QLatin1Char('/') + ValuesFile);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(QJsonDocument(values).toJson());
+    return f.commit();
+}
+
+// Value names are compared without regard to case; the stored name keeps its spelling.
+QString findName(const QJsonObject &values, const QString &name)
+{
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it.key();
+    return QString();
+}
+
+} // namespace
+
+QString SettingsStore::root()
+{
+    if (!rootOverride().isEmpty())
+        return rootOverride();
+    const QByteArray env = qgetenv("LX_SETTINGS_DIR");
+    if (!env.isEmpty())
+        return QString::fromLocal8Bit(env);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/lx/registry");
+}
+
+void SettingsStore::setRoot(const QString &folder)
+{
+    rootOverride() = folder;
+}
+
+Variant SettingsStore::value(Hive hive, const QString &key, const QString &name)
+{
+    const auto folder = keyFolder(hive, key);
+    if (!folder || !QFileInfo::exists(*folder))
+        return Variant::null();
+    const QJsonObject values = readValues(*folder);
+    const QString stored = findName(values, name);
+    if (stored.isEmpty() && !values.contains(name))
+        return Variant::null();
+    const QJsonObject v = values.value(stored.isEmpty() ? name : stored).toObject();
+    const int type = v.value(QStringLiteral("type")).toInt();
+    const QJsonValue data = v.value(QStringLiteral("data"));
+    if (type == RegSz) {
+        QString s = data.toString();
+        const qsizetype nul = s.indexOf(QChar(0));
+        if (nul >= 0)
+            s.truncate(nul);
+        return Variant(s);
+    }
+    if (type == RegDword && data.isDouble())
+        return Variant(static_cast<std::int32_t>(static_cast<std::uint32_t>(data.toInteger())));
+    return Variant::null();
+}
+
+bool SettingsStore::setValue(Hive hive, const QString &key, const QString &name, const Variant &value)
+{
+    const auto folder = keyFolder(hive, key);
+    if (!folder)
+        return false;
+    QJsonObject entry;
+    switch (value.type()) {
+    case vbInteger: case vbLong: case vbByte: case vbBoolean:
+        entry.insert(QStringLiteral("type"), RegDword);
+        entry.insert(QStringLiteral("data"), static_cast<qint64>(static_cast<std::uint32_t>(value.toLong())));
+        break;
+    case vbString:
+        entry.insert(QStringLiteral("type"), RegSz);
+        entry.insert(QStringLiteral("data"), value.toString());
+        break;
+    default:
+        return false;
+    }
+    QJsonObject values = readValues(*folder);
+    const QString stored = findName(values, name);
+    if (!stored.isEmpty())
+        values.remove(stored);
+    values.insert(name, entry);
+    return writeValues(*folder, values);
+}
+
+bool SettingsStore::removeValue(Hive hive, const QString &key, const QString &name)
+{
+    const auto folder = keyFolder(hive, key);
+    if (!folder)
+        return false;
+    QJsonObject values = readValues(*folder);
+    const QString stored = findName(values, name);
+    if (stored.isEmpty() && !values.contains(name))
+        return false;
+    values.remove(stored.isEmpty() ? name : stored);
+    return writeValues(*folder, values);
+}
+
+bool SettingsStore::removeKey(Hive hive, const QString &key)
+{
+    const auto folder = keyFolder(hive, key);
+    if (!folder || key.split(QLatin1Char('\\'), Qt::SkipEmptyParts).isEmpty() || !QFileInfo::exists(*folder))
+        return false;
+    return QDir(*folder).removeRecursively();
+}
+
+bool SettingsStore::keyExists(Hive hive, const QString &key)
+{
+    const auto folder = keyFolder(hive, key);
+    return folder && QFileInfo(*folder).isDir();
+}
+
+QStringList SettingsStore::valueNames(Hive hive, const QString &key)
+{
+    const auto folder = keyFolder(hive, key);
+    return folder ? readValues(*folder).keys() : QStringList();
+}
+
+QStringList SettingsStore::subKeys(Hive hive, const QString &key)
+{
+    const auto folder = keyFolder(hive, key);
+    if (!folder)
+        return {};
+    return QDir(*folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace lx::shell
