@@ -2,6 +2,7 @@
 // SQLite text a Jet statement becomes.
 #include "cli.h"
 
+#include "platform/core/cnumber.h"
 #include "platform/db/engine.h"
 #include "platform/db/jetsql.h"
 
@@ -24,9 +25,7 @@ QString plainText(const lx::Variant &v)
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case lx::vbSingle:
     case lx::vbDouble: {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.15g", v.toDouble());
-        return QString::fromLatin1(buf);
+        return QString::fromStdString(lx::cnum::toText(v.toDouble(), 'g', 15));
     }
     case lx::vbCurrency:
         return v.toDecimal().toString();

@@ -3,7 +3,10 @@
 #include "kit/library/lxctrl.h"
 #include "kit/library/modctrl.h"
 
+#include "platform/core/cnumber.h"
 #include "platform/core/collection.h"
+
+#include <cmath>
 
 namespace LxKit {
 
@@ -123,7 +126,18 @@ QString LxCtrl::SqlFormatField(const lx::Variant &vvntField, std::optional<qint3
     case lx::vbInteger:
     case lx::vbLong:
     case lx::vbByte:
-        return lx::IsNumeric(vvntField) && !vvntField.isEmpty() ? vvntField.toString() : QStringLiteral("0");
+        // A number goes in as an SQL number: whole values as plain digits, others with a point
+        // (the locale's own text, "3,5" in Italian, would add a value to the statement).
+        if (!lx::IsNumeric(vvntField) || vvntField.isEmpty())
+            return QStringLiteral("0");
+        if (vvntField.type() == lx::vbInteger || vvntField.type() == lx::vbLong || vvntField.type() == lx::vbByte)
+            return vvntField.toString();
+        {
+            const double d = vvntField.toDouble();
+            if (std::trunc(d) == d && std::fabs(d) < 1e15)
+                return QString::number(static_cast<qint64>(d));
+            return QString::fromStdString(lx::cnum::toText(d, 'g', 17));
+        }
     case lx::vbSingle:
     case lx::vbDouble:
     case lx::vbCurrency:
@@ -155,14 +169,24 @@ QString LxCtrl::SqlSubst(const QString &vstrSql, const lx::Variant &rvntParam) c
             sql.replace(at, 1, rvntParam.toString());
         return sql;
     }
+    // Anything else must answer Count: the error is the one reading Count would give.
+    if (!rvntParam.isObject())
+        lx::raise(lx::err::ObjectRequired);
+    if (rvntParam.isNothing())
+        lx::raise(lx::err::ObjectVariableNotSet);
     const auto coll = std::dynamic_pointer_cast<lx::Collection>(rvntParam.objectValue());
     if (!coll)
-        lx::raise(lx::err::ObjectRequired);
+        lx::raise(438);  // the object has no Count
+    // Each search goes on after the text just inserted: a "?" inside an inserted literal
+    // ('a?') is data and is never replaced by the next item.
+    qsizetype from = 0;
     for (int i = 1; i <= coll->Count(); ++i) {
-        const qsizetype at = sql.indexOf(QLatin1Char('?'));
+        const qsizetype at = sql.indexOf(QLatin1Char('?'), from);
         if (at < 0)
             break;
-        sql.replace(at, 1, coll->Item(lx::Variant(static_cast<std::int32_t>(i))).toString());
+        const QString value = coll->Item(lx::Variant(static_cast<std::int32_t>(i))).toString();
+        sql.replace(at, 1, value);
+        from = at + value.size();
     }
     return sql;
 }

@@ -1,5 +1,6 @@
 #include "platform/core/numread.h"
 
+#include "platform/core/cnumber.h"
 #include "platform/core/error.h"
 #include "platform/core/variant.h"
 
@@ -73,7 +74,7 @@ double leadingNumber(QStringView text)
     if (i < text.size() && text.at(i) == QLatin1Char('&'))
         return readRadix(text, i + 1);
 
-    std::string digits;  // C-locale text for strtod
+    std::string digits;  // C-locale number text
     if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
         digits += static_cast<char>(text.at(i).unicode());
         ++i;
@@ -119,7 +120,7 @@ double leadingNumber(QStringView text)
                 digits += exponent;
         }
     }
-    const double v = std::strtod(digits.c_str(), nullptr);
+    const double v = cnum::parse(digits);
     if (!std::isfinite(v))
         raise(err::Overflow);
     return v;

@@ -1,5 +1,6 @@
 #include "platform/core/variant.h"
 
+#include "platform/core/cnumber.h"
 #include "platform/core/datetime.h"
 #include "platform/core/error.h"
 #include "platform/core/locale.h"
@@ -69,9 +70,7 @@ QString generalText(double v, int precision, QChar decimal)
 {
     if (v == 0)
         v = 0;  // negative zero reads "0", not "-0"
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*G", precision, v);
-    QString s = QString::fromLatin1(buf);
+    QString s = QString::fromStdString(cnum::toText(v, 'G', precision));
     s.replace(QLatin1Char('.'), decimal);
     return s;
 }
@@ -359,7 +358,7 @@ double roundHalfEven(double v)
 
 double Decimal::toDouble() const
 {
-    return std::strtod(toString().toLatin1().constData(), nullptr);
+    return cnum::parse(toString().toStdString());
 }
 
 QString Decimal::toString(QChar decimalPoint) const
@@ -421,9 +420,7 @@ Decimal Decimal::fromDouble(double value)
         raise(err::Overflow);
     if (value == 0)
         return Decimal{};
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", value);  // 15 significant digits
-    const QString s = QString::fromLatin1(buf);
+    const QString s = QString::fromStdString(cnum::toText(value, 'e', 14));  // 15 significant digits
     const qsizetype e = s.indexOf(QLatin1Char('e'));
     const int exponent = s.mid(e + 1).toInt();
     QString digits = s.left(e);
@@ -1069,7 +1066,7 @@ std::optional<LocaleNumber> readLocaleNumber(QStringView input)
     }
     if (!anyDigit)
         return std::nullopt;
-    const double v = std::strtod(c.c_str(), nullptr);
+    const double v = cnum::parse(c);
     if (!std::isfinite(v))
         return std::nullopt;
     LocaleNumber result{negative ? -v : v, {}};

@@ -139,6 +139,8 @@ public:
     Variant(QString &&v) : m_v(std::move(v)) {}
     Variant(const char16_t *v) : m_v(QString::fromUtf16(v)) {}
     Variant(QLatin1StringView v) : m_v(QString(v)) {}
+    // A narrow literal would otherwise become a Boolean through the pointer conversion.
+    Variant(const char *) = delete;
     Variant(Array a) : m_v(std::make_shared<Array>(std::move(a))) {}
 
     [[nodiscard]] static Variant null() { Variant v; v.m_v = NullValue{}; return v; }

@@ -1,5 +1,7 @@
 #include "platform/db/engine.h"
 
+#include "platform/core/cnumber.h"
+
 #include "platform/db/jetfunctions.h"
 #include "platform/db/jetsql.h"
 
@@ -9,6 +11,7 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -228,9 +231,7 @@ Variant columnValue(sqlite3_stmt *stmt, int col, int fieldType)
         case dbMemo:
         case dbChar:
             if (storage == SQLITE_FLOAT) {
-                char buf[40];
-                std::snprintf(buf, sizeof buf, "%.15g", sqlite3_column_double(stmt, col));
-                return Variant(QString::fromLatin1(buf));
+                return Variant(QString::fromStdString(cnum::toText(sqlite3_column_double(stmt, col), 'g', 15)));
             }
             return Variant(cText(sqlite3_column_text(stmt, col), sqlite3_column_bytes(stmt, col)));
         case dbLongBinary:
@@ -400,7 +401,9 @@ std::shared_ptr<Database> Workspace::open(const QString &file, bool exclusive, b
         engine.fail(dberr::FileNotFound, QStringLiteral("Impossibile trovare il file '%1'.").arg(file), SrcWorkspace);
     const QString path = info.absoluteFilePath();
     sqlite3 *raw = nullptr;
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    // An exclusive lock needs a writable handle: an exclusive read-only opening takes the lock
+    // and then refuses writes with query_only.
+    const int flags = (readOnly && !exclusive ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString detail = sqliteMessage(raw);
@@ -418,7 +421,9 @@ std::shared_ptr<Database> Workspace::open(const QString &file, bool exclusive, b
     if (exclusive) {
         run("PRAGMA locking_mode=EXCLUSIVE");
         // Taking the lock once keeps it for as long as the connection lives.
-        rc = readOnly ? run("SELECT count(*) FROM sqlite_master") : run("BEGIN EXCLUSIVE; COMMIT");
+        // A file that cannot be written (SQLite fell back to read-only) can hold a shared lock only.
+        rc = sqlite3_db_readonly(raw, "main") == 1 ? run("SELECT count(*) FROM sqlite_master")
+                                                   : run("BEGIN EXCLUSIVE; COMMIT");
     } else {
         rc = run("SELECT count(*) FROM sqlite_master");
     }
@@ -448,6 +453,8 @@ std::shared_ptr<Database> Workspace::open(const QString &file, bool exclusive, b
         sqlite3_finalize(stmt);
     }
 
+    if (readOnly && exclusive && run("PRAGMA query_only = 1") != SQLITE_OK)
+        engine.fail(dberr::ReadOnly, QStringLiteral("Impossibile aprire '%1' in sola lettura (%2).").arg(path, sqliteMessage(raw)), SrcWorkspace);
     sqlite3_busy_timeout(raw, 1000);
     if (!registerJetFunctions(raw))
         engine.fail(3146, QStringLiteral("Impossibile registrare le funzioni SQL (%1).").arg(sqliteMessage(raw)), SrcWorkspace);
@@ -675,7 +682,11 @@ void Database::Execute(const QString &sql)
         failSqlite(ext, m_db, sql, SrcDatabase);
     }
     sqlite3_finalize(stmt);
-    m_affected = sqlite3_changes(m_db);
+    // sqlite3_changes keeps the count of the last INSERT, UPDATE or DELETE across other
+    // statements: DDL changes no rows.
+    const StatementKind kind = statementKind(sql);
+    const bool dml = kind == StatementKind::Insert || kind == StatementKind::Update || kind == StatementKind::Delete;
+    m_affected = dml ? sqlite3_changes(m_db) : 0;
 }
 
 QStringList Database::tableNames() const
@@ -729,7 +740,11 @@ std::shared_ptr<FieldDef> TableDef::CreateField(const QString &name, int type, i
 {
     if (name.trimmed().isEmpty())
         Engine::instance().fail(3264, QStringLiteral("Nessun campo definito: nome mancante."), SrcTableDef);
-    (void)sqliteColumnType(type, size);  // rejects unknown type codes now
+    try {
+        (void)sqliteColumnType(type, size);  // rejects unknown type codes now
+    } catch (const Error &e) {
+        Engine::instance().fail(e.Number(), e.Description(), SrcTableDef);
+    }
     return std::make_shared<FieldDef>(name, type, size);
 }
 
@@ -798,9 +813,7 @@ void TableDef::AppendField(const FieldDef &field)
         } else if (d.type() == vbBoolean) {
             literal = d.toBool() ? QStringLiteral("1") : QStringLiteral("0");
         } else {
-            char buf[40];
-            std::snprintf(buf, sizeof buf, "%.15g", d.toDouble());
-            literal = QString::fromLatin1(buf);
+            literal = QString::fromStdString(cnum::toText(d.toDouble(), 'g', 17));
         }
         sql += QStringLiteral(" DEFAULT ") + literal;
     }
@@ -845,11 +858,19 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString &sql, int type)
     // Fields with the same name in a join are told apart by their table: "Tree.Node", "Node.Node".
     // A computed column without a plain name is called Expr1000, Expr1001, ... as Jet does.
     static const QRegularExpression plainName(QStringLiteral(R"(^[^\s()'"*/+\-,&<>=]+$)"));
+    const QString translated = QString::fromUtf8(sqlite3_sql(m_stmt));
+    // A bracketed alias ("AS [Nome completo]") may hold anything: it is written quoted after AS.
+    auto isAlias = [&](const QString &name) {
+        const QRegularExpression as(QStringLiteral(R"(\bAS\s+)") + QRegularExpression::escape(quoteIdent(name)),
+                                    QRegularExpression::CaseInsensitiveOption);
+        return as.match(translated).hasMatch();
+    };
     for (int i = 0; i < cols; ++i) {
         QString name = plain.at(i);
-        if (!sqlite3_column_origin_name(m_stmt, i) && !plainName.match(name).hasMatch())
+        if (!sqlite3_column_origin_name(m_stmt, i) && !plainName.match(name).hasMatch() && !isAlias(name))
             name = QStringLiteral("Expr%1").arg(1000 + i);
-        if (plain.count(name) > 1) {
+        const auto sameName = [&](const QString &other) { return other.compare(name, Qt::CaseInsensitive) == 0; };
+        if (std::count_if(plain.cbegin(), plain.cend(), sameName) > 1) {
             if (const char *table = sqlite3_column_table_name(m_stmt, i))
                 name = QString::fromUtf8(table) + QLatin1Char('.') + name;
         }
@@ -986,8 +1007,11 @@ void Recordset::Move(int rows)
     if (m_type == dbOpenForwardOnly) {
         if (rows < 0)
             Engine::instance().fail(dberr::NotSupported, QStringLiteral("Operazione non supportata per un recordset di tipo forward-only."), SrcRecordset);
-        for (int i = 0; i < rows; ++i)
-            MoveNext();
+        if (Eof())
+            Engine::instance().fail(dberr::NoCurrentRecord, QStringLiteral("Nessun record corrente."), SrcRecordset);
+        // As on the other types, moving beyond the last row leaves the cursor at EOF.
+        for (int i = 0; i < rows && !m_eof; ++i)
+            fetch();
         return;
     }
     if (m_rows.empty() || Eof() || BOF())

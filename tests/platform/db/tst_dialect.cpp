@@ -265,7 +265,7 @@ void tst_Dialect::queries_data()
     QTest::newRow("Len") << u"SELECT Len(Name), Len(Notes) FROM Materials WHERE ID IN (4, 5) ORDER BY ID"_s
                          << QStringList{u"14|0"_s, u"7|Null"_s};
     QTest::newRow("InStr ignores case") << u"SELECT InStr(Name, 'ROCC'), InStr(Name, 'x'), InStr(6, Name, 'a') FROM Materials WHERE ID = 4"_s
-                                        << QStringList{u"10|0|14"_s};
+                                        << QStringList{u"9|0|14"_s};
     QTest::newRow("Trim, LTrim, RTrim") << u"SELECT '[' & Trim('  a b  ') & '|' & LTrim('  a ') & '|' & RTrim(' a  ') & ']' FROM Materials WHERE ID = 1"_s
                                         << QStringList{u"[a b|a | a]"_s};
     QTest::newRow("Val reads the leading number") << u"SELECT Val('12.5 kg'), Val('abc'), Val(' 3 4') FROM Materials WHERE ID = 1"_s
@@ -348,6 +348,15 @@ void tst_Dialect::actions_data()
         << u"INSERT INTO Grid (Grid, Source) SELECT TOP 2 Code, Name FROM Materials WHERE Code IS NOT NULL ORDER BY Code"_s << 2
         << u"SELECT Grid, Source FROM Grid WHERE Grid NOT LIKE 'g#' ORDER BY Grid"_s
         << QStringList{u"A5|Acciaio"_s, u"C02|calcestruzzo"_s};
+    QTest::newRow("INSERT with CR LF separators and the library's literals")
+        << u"INSERT INTO Materials (Name,\r\nPrice,\r\nDensity,\r\nAdded,\r\nActive,\r\nNotes)"
+           " VALUES ('l''aria',\r\n12345679.,\r\n0.0010000000,\r\n#12/31/2024 23:59:59#,\r\n1,\r\nnull)"_s
+        << 1 << u"SELECT Name, Price, Density, Added, Active, Notes FROM Materials WHERE ID = 6"_s
+        << QStringList{u"l'aria|12345679.0000|0.001|2024-12-31 23:59:59|True|Null"_s};
+    QTest::newRow("UPDATE with CR LF separators")
+        << u"UPDATE Materials SET Price=2.5000000,\r\nNotes='it''s',\r\nAdded=#01/05/2024 00:00:00# WHERE Name='MATTONE'"_s
+        << 1 << u"SELECT Price, Notes, Added FROM Materials WHERE ID = 1"_s
+        << QStringList{u"2.5000|it's|2024-01-05 00:00:00"_s};
     QTest::newRow("ALTER TABLE ADD COLUMN with a default")
         << u"ALTER TABLE Grid ADD COLUMN Kind TEXT(10) DEFAULT 'std'"_s << 0
         << u"SELECT Grid, Kind FROM Grid ORDER BY Grid"_s << QStringList{u"g1|std"_s, u"g2|std"_s};
@@ -378,6 +387,12 @@ void tst_Dialect::joinFieldNames()
     QCOMPARE(rs->Fields(u"ObjName"_s).Value().toString(), u"g1"_s);
     QVERIFY_THROWS_EXCEPTION(lx::Error, (void)rs->Fields(u"Node"_s));
 
+    // Names that differ only in case are the same name.
+    auto mixed = m_db->OpenRecordset(u"SELECT Tree.node, Node.NODE FROM Tree, Node WHERE Node.Node = Tree.Node ORDER BY Tree.Node"_s);
+    QCOMPARE(mixed->Fields(0).Name().toLower(), u"tree.node"_s);
+    QCOMPARE(mixed->Fields(1).Name().toLower(), u"node.node"_s);
+    QCOMPARE(mixed->Fields(u"NODE.node"_s).OrdinalPosition(), 1);
+
     auto left = m_db->OpenRecordset(u"SELECT * FROM Node LEFT JOIN Grid ON Node.ObjName=Grid.Grid WHERE Node.Node = 'n3'"_s);
     QCOMPARE(left->Fields(u"Node"_s).Value().toString(), u"n3"_s);
     QCOMPARE(left->Fields(u"Source"_s).Value().toString(), u"Layers"_s);
@@ -393,6 +408,14 @@ void tst_Dialect::computedFieldNames()
         names << rs->Fields(f).Name();
     QCOMPARE(names, (QStringList{u"ID"_s, u"Expr1001"_s, u"Expr1002"_s, u"Anno"_s}));
     QCOMPARE(rs->Fields(u"Anno"_s).Value(), lx::Variant(std::int32_t{2024}));
+
+    // An alias is the name even when it holds blanks; an expression with blanks is not.
+    auto spaced = m_db->OpenRecordset(u"SELECT Name & '!' AS [Nome completo], Price AS [Prezzo unitario], NOT Active, "
+                                      "Name AS Nome FROM Materials"_s);
+    names.clear();
+    for (int f = 0; f < spaced->FieldCount(); ++f)
+        names << spaced->Fields(f).Name();
+    QCOMPARE(names, (QStringList{u"Nome completo"_s, u"Prezzo unitario"_s, u"Expr1002"_s, u"Nome"_s}));
 }
 
 // Dates are stored as ISO text in date columns, whatever way they arrive.

@@ -1,0 +1,150 @@
+// Reading 100 000 rows of six mixed columns (long, double, text, date, boolean, currency) through
+// a forward-only recordset with GetRows, beside a plain SQLite C loop over the same query on the
+// same file. The GetRows figure carries its ratio to the plain loop as the counter "ratio".
+#include "platform/db/engine.h"
+#include "platform/db/jetsql.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int Rows = 100000;
+const char *const Query = "SELECT L, D, T, W, B, C FROM Bench";
+
+// The database file, made once per run in a temporary folder through the engine's own DDL so
+// that the columns carry the declared types the recordset reads.
+class BenchFile
+{
+public:
+    static BenchFile &instance()
+    {
+        static BenchFile file;
+        return file;
+    }
+    [[nodiscard]] const QString &path() const { return m_path; }
+
+private:
+    BenchFile()
+    {
+        if (!m_dir.isValid()) {
+            std::fprintf(stderr, "no temporary folder\n");
+            std::abort();
+        }
+        m_path = m_dir.filePath(QStringLiteral("bench.db"));
+        auto ws = lx::db::Engine::instance().Workspaces(lx::Variant(std::int32_t{0}));
+        auto db = ws->CreateDatabase(m_path);
+        db->Execute(QStringLiteral("CREATE TABLE Bench (ID COUNTER PRIMARY KEY, L LONG, D DOUBLE, T TEXT(50), "
+                                   "W DATETIME, B BIT, C CURRENCY)"));
+        sqlite3 *h = db->handle();
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt *ins = nullptr;
+        sqlite3_prepare_v2(h, "INSERT INTO Bench (L, D, T, W, B, C) VALUES (?, ?, ?, ?, ?, ?)", -1, &ins, nullptr);
+        for (int i = 0; i < Rows; ++i) {
+            const QByteArray text = QStringLiteral("Materiale %1 - strato").arg(i).toUtf8();
+            const QByteArray date = lx::db::isoDateText(45000.0 + i % 3650 + (i % 86400) / 86400.0).toUtf8();
+            sqlite3_bind_int(ins, 1, i * 7 - 350000);
+            sqlite3_bind_double(ins, 2, i * 0.125 + 0.3);
+            sqlite3_bind_text(ins, 3, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 4, date.constData(), static_cast<int>(date.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(ins, 5, i % 2);
+            sqlite3_bind_double(ins, 6, (i % 100000) / 100.0 + 0.25);
+            sqlite3_step(ins);
+            sqlite3_reset(ins);
+        }
+        sqlite3_finalize(ins);
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        db->Close();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+// One pass of the plain loop: every column read with its natural accessor.
+double plainPass(sqlite3 *h)
+{
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(h, Query, -1, &stmt, nullptr);
+    double sum = 0;
+    int rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        sum += static_cast<double>(sqlite3_column_int64(stmt, 0));
+        sum += sqlite3_column_double(stmt, 1);
+        sum += static_cast<double>(sqlite3_column_bytes(stmt, 2)) + (sqlite3_column_text(stmt, 2) ? 1 : 0);
+        sum += static_cast<double>(sqlite3_column_bytes(stmt, 3)) + (sqlite3_column_text(stmt, 3) ? 1 : 0);
+        sum += sqlite3_column_int(stmt, 4);
+        sum += sqlite3_column_double(stmt, 5);
+        ++rows;
+    }
+    sqlite3_finalize(stmt);
+    if (rows != Rows)
+        std::abort();
+    return sum;
+}
+
+// The plain loop's time per pass, in seconds: the best of a few passes, measured once.
+double plainSeconds()
+{
+    static const double seconds = [] {
+        sqlite3 *h = nullptr;
+        sqlite3_open_v2(BenchFile::instance().path().toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        double best = 1e9;
+        for (int i = 0; i < 5; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(plainPass(h));
+            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        sqlite3_close_v2(h);
+        return best;
+    }();
+    return seconds;
+}
+
+void BM_SqlitePlainLoop(benchmark::State &state)
+{
+    sqlite3 *h = nullptr;
+    sqlite3_open_v2(BenchFile::instance().path().toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plainPass(h));
+    sqlite3_close_v2(h);
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+
+void BM_GetRowsForwardOnly(benchmark::State &state)
+{
+    auto ws = lx::db::Engine::instance().Workspaces(lx::Variant(std::int32_t{0}));
+    auto db = ws->OpenDatabase(BenchFile::instance().path(), false, true);
+    const double plain = plainSeconds();
+    double best = 1e9;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        {
+            auto rs = db->OpenRecordset(QString::fromLatin1(Query), lx::db::dbOpenForwardOnly);
+            lx::Variant rows = rs->GetRows(Rows);
+            rs->Close();
+            if (rows.arrayValue()->ubound(2) != Rows - 1)
+                state.SkipWithError("wrong row count");
+            benchmark::DoNotOptimize(rows);
+        }  // the array is freed inside the measured time
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    db->Close();
+    state.SetItemsProcessed(state.iterations() * Rows);
+    // Best pass against the plain loop's best pass.
+    state.counters["ratio"] = best / plain;
+}
+
+} // namespace
+
+BENCHMARK(BM_SqlitePlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetRowsForwardOnly)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
