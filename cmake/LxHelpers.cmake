@@ -34,3 +34,24 @@ function(lx_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LX_LOCALE=it_IT;TZ=Europe/Rome;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp"
     TIMEOUT 300)
 endfunction()
+
+# A sample database built at build time from Jet-dialect SQL scripts (run in order in one
+# transaction each) by the lxkit tool: ${CMAKE_BINARY_DIR}/data/<name>.db, built by target
+# sample_<name>.
+function(lx_add_sample_db name)
+  cmake_parse_arguments(S "" "PASSWORD" "SCRIPTS" ${ARGN})
+  set(out ${CMAKE_BINARY_DIR}/data/${name}.db)
+  set(pw "")
+  if(S_PASSWORD)
+    set(pw --password ${S_PASSWORD})
+  endif()
+  set(cmds COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/data
+           COMMAND ${CMAKE_COMMAND} -E rm -f ${out}
+           COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:lxkit> db --create ${out} ${pw})
+  foreach(script IN LISTS S_SCRIPTS)
+    list(APPEND cmds COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:lxkit> db ${out} ${pw} --run ${script})
+  endforeach()
+  add_custom_command(OUTPUT ${out} ${cmds} DEPENDS lxkit ${S_SCRIPTS} VERBATIM
+                     COMMENT "Building sample database ${name}.db")
+  add_custom_target(sample_${name} ALL DEPENDS ${out})
+endfunction()

@@ -404,12 +404,33 @@ const QHash<QString, Member> &members()
     return table;
 }
 
+// The console box (printed on standard error, answered from --answer) that also keeps each box
+// and its answer for the JSON output.
+class RecordingConsole : public lx::host::MessageService
+{
+public:
+    struct Record
+    {
+        lx::host::MessageRequest request;
+        lx::host::Answer answer;
+    };
+    lx::host::ConsoleMessageService console;
+    QList<Record> records;
+
+    lx::host::Answer show(const lx::host::MessageRequest &request) override
+    {
+        const lx::host::Answer answer = console.show(request);
+        records.append({request, answer});
+        return answer;
+    }
+};
+
 QString boxStyle(const lx::host::MessageRequest &r)
 {
     return QString::number(static_cast<int>(r.buttons) + static_cast<int>(r.icon) + (r.defaultButton - 1) * 256);
 }
 
-QJsonObject runCall(Session &s, const QString &member, const QJsonArray &jsonArgs, lx::host::ScriptedMessageService &boxes,
+QJsonObject runCall(Session &s, const QString &member, const QJsonArray &jsonArgs, RecordingConsole &boxes,
                     lx::host::MemoryEventLog &log, int &exitCode)
 {
     const auto it = members().constFind(member);
@@ -439,7 +460,7 @@ QJsonObject runCall(Session &s, const QString &member, const QJsonArray &jsonArg
         }
         call.missing.push_back(false);
     }
-    const qsizetype boxesBefore = boxes.records().size();
+    const qsizetype boxesBefore = boxes.records.size();
     const qsizetype logBefore = log.entries().size();
     QJsonObject out;
     try {
@@ -458,8 +479,8 @@ QJsonObject runCall(Session &s, const QString &member, const QJsonArray &jsonArg
         exitCode = 1;
     }
     QJsonArray shown;
-    for (qsizetype i = boxesBefore; i < boxes.records().size(); ++i) {
-        const auto &r = boxes.records().at(i);
+    for (qsizetype i = boxesBefore; i < boxes.records.size(); ++i) {
+        const auto &r = boxes.records.at(i);
         QString answer = lx::host::answerName(r.answer);
         answer[0] = answer[0].toUpper();
         shown.append(QJsonObject{{QStringLiteral("style"), boxStyle(r.request).toInt()},
@@ -520,12 +541,12 @@ int cmdCall(Args &args)
     if (member.isEmpty() == script.isEmpty())
         throw UsageError(QStringLiteral("expects MEMBER [ARG...] or --script FILE"));
 
-    lx::host::ScriptedMessageService boxes;
+    RecordingConsole boxes;
     for (const QString &a : std::as_const(answers)) {
         const auto answer = lx::host::parseAnswer(a);
         if (!answer)
             throw UsageError(QStringLiteral("unknown answer: %1").arg(a));
-        boxes.addAnswer(*answer);
+        boxes.console.addAnswer(*answer);
     }
     lx::host::MemoryEventLog log;
     lx::host::setMessageService(&boxes);

@@ -6,6 +6,7 @@
 #include "platform/db/engine.h"
 #include "platform/db/jetsql.h"
 
+#include <QFile>
 #include <cstdio>
 
 namespace lxkit {
@@ -41,6 +42,42 @@ QString plainText(const lx::Variant &v)
     }
 }
 
+// Splits a script into statements: each ends with ";" outside quotes, brackets and date literals.
+// Lines starting with "--" are comments.
+QStringList splitStatements(const QString &script)
+{
+    QStringList out;
+    QString current;
+    QChar quote;
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (quote.isNull() && line.trimmed().startsWith(QLatin1String("--")))
+            continue;
+        for (const QChar c : line) {
+            if (!quote.isNull()) {
+                current += c;
+                if (c == quote)
+                    quote = QChar();
+                continue;
+            }
+            if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('#') || c == QLatin1Char('[')) {
+                quote = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+                current += c;
+            } else if (c == QLatin1Char(';')) {
+                if (!current.trimmed().isEmpty())
+                    out << current.trimmed();
+                current.clear();
+            } else {
+                current += c;
+            }
+        }
+        current += QLatin1Char('\n');
+    }
+    if (!current.trimmed().isEmpty())
+        out << current.trimmed();
+    return out;
+}
+
 void printLine(const QString &line)
 {
     std::fputs(line.toUtf8().constData(), stdout);
@@ -51,7 +88,7 @@ void printLine(const QString &line)
 
 int cmdDb(Args &args)
 {
-    QString file, password, sql, translate;
+    QString file, password, sql, translate, runFile;
     bool readOnly = false, exclusive = false, create = false, translateOnly = false;
     while (!args.atEnd()) {
         const QString a = args.take();
@@ -65,6 +102,8 @@ int cmdDb(Args &args)
             create = true;
         else if (a == QLatin1String("--translate"))
             translateOnly = true;
+        else if (a == QLatin1String("--run"))
+            runFile = args.value(a);
         else if (a.startsWith(QLatin1String("--")))
             throw UsageError(QStringLiteral("unknown option: %1").arg(a));
         else if (translateOnly && sql.isEmpty())
@@ -92,10 +131,33 @@ int cmdDb(Args &args)
             ws->CreateDatabase(file, password)->Close();
             return 0;
         }
-        if (sql.isEmpty())
-            throw UsageError(QStringLiteral("expects SQL"));
+        if (sql.isEmpty() == runFile.isEmpty())
+            throw UsageError(QStringLiteral("expects SQL or --run SCRIPT"));
         const QString connect = password.isEmpty() ? QString() : QStringLiteral(";") + lx::db::connectAttribute(QStringLiteral("PWD"), password);
         auto db = ws->OpenDatabase(file, exclusive, readOnly, connect);
+        if (!runFile.isEmpty()) {
+            // A script of statements runs in one transaction: all of it or nothing.
+            QFile f(runFile);
+            if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+                throw UsageError(QStringLiteral("cannot read the script: %1").arg(runFile));
+            const QStringList statements = splitStatements(QString::fromUtf8(f.readAll()));
+            db->begin();
+            int n = 0;
+            try {
+                for (const QString &st : statements) {
+                    ++n;
+                    db->Execute(st);
+                }
+                db->commit();
+            } catch (const lx::Error &e) {
+                db->rollback();
+                std::fprintf(stderr, "%s: statement %d\n", runFile.toUtf8().constData(), n);
+                throw;
+            }
+            printLine(QString::number(statements.size()));
+            db->Close();
+            return 0;
+        }
         if (lx::db::statementKind(sql) == lx::db::StatementKind::Select) {
             auto rs = db->OpenRecordset(sql, lx::db::dbOpenForwardOnly);
             QStringList header;

@@ -23,7 +23,7 @@ const Command commands[] = {
     {"format", lxkit::cmdFormat,
      "format VALUE PATTERN [--type double|single|long|date|string|boolean|currency] [--locale L]"},
     {"db", lxkit::cmdDb,
-     "db FILE [--password P] [--readonly] [--exclusive] SQL | db --create FILE [--password P] | db --translate SQL"},
+     "db FILE [--password P] [--readonly] [--exclusive] SQL | db FILE [--password P] --run SCRIPT | db --create FILE [--password P] | db --translate SQL"},
     {"call", lxkit::cmdCall,
      "call [--locale L] [--db FILE [--password P]] [--answer A]... MEMBER [ARG...] | call --script FILE", true},
     {"demo", lxkit::cmdDemo, "demo [--out DIR]", true},

@@ -233,6 +233,8 @@ Variant columnValue(sqlite3_stmt *stmt, int col, int fieldType)
             if (storage == SQLITE_FLOAT) {
                 return Variant(QString::fromStdString(cnum::toText(sqlite3_column_double(stmt, col), 'g', 15)));
             }
+            if (storage == SQLITE_TEXT)
+                return raw;  // already read as text
             return Variant(cText(sqlite3_column_text(stmt, col), sqlite3_column_bytes(stmt, col)));
         case dbLongBinary:
             return bytesVariant(sqlite3_column_blob(stmt, col), sqlite3_column_bytes(stmt, col));
@@ -910,26 +912,28 @@ Recordset::~Recordset()
 
 void Recordset::fetch()
 {
-    m_rows.clear();
     if (!m_stmt) {
+        m_rows.clear();
         m_eof = true;
         return;
     }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) {
-        const int cols = static_cast<int>(m_names.size());
-        std::vector<Variant> row;
-        row.reserve(static_cast<std::size_t>(cols));
-        for (int i = 0; i < cols; ++i) {
-            row.push_back(columnValue(m_stmt, i, m_types[static_cast<std::size_t>(i)]));
-            if (m_types[static_cast<std::size_t>(i)] == 0)
-                m_types[static_cast<std::size_t>(i)] = typeOfStorage(sqlite3_column_type(m_stmt, i), row.back());
+        // The one row of a forward-only recordset is overwritten in place, row after row.
+        const std::size_t cols = m_names.size();
+        if (m_rows.size() != 1 || m_rows.front().size() != cols)
+            m_rows.assign(1, std::vector<Variant>(cols));
+        std::vector<Variant> &row = m_rows.front();
+        for (std::size_t i = 0; i < cols; ++i) {
+            row[i] = columnValue(m_stmt, static_cast<int>(i), m_types[i]);
+            if (m_types[i] == 0)
+                m_types[i] = typeOfStorage(sqlite3_column_type(m_stmt, static_cast<int>(i)), row[i]);
         }
-        m_rows.push_back(std::move(row));
         m_eof = false;
         ++m_read;
         return;
     }
+    m_rows.clear();
     m_eof = true;
     const int ext = sqlite3_extended_errcode(m_db->m_db);
     sqlite3_finalize(m_stmt);
@@ -1040,17 +1044,28 @@ Variant Recordset::GetRows(int maxRows)
     checkOpen();
     if (maxRows < 0)
         Engine::instance().fail(3001, QStringLiteral("Argomento non valido: numero di righe %1.").arg(maxRows), SrcRecordset);
-    std::vector<std::vector<Variant>> rows;
-    while (static_cast<int>(rows.size()) < maxRows && !Eof()) {
-        rows.push_back(current());
+    // Cells in array order (field varies fastest); a forward-only row is moved, not copied,
+    // since the next fetch overwrites it.
+    const int fields = FieldCount();
+    std::vector<Variant> cells;
+    if (m_type != dbOpenForwardOnly && !Eof() && !BOF())
+        cells.reserve(static_cast<std::size_t>(std::min(maxRows, static_cast<int>(m_rows.size()) - m_pos)) * static_cast<std::size_t>(fields));
+    int count = 0;
+    while (count < maxRows && !Eof()) {
+        if (m_type == dbOpenForwardOnly) {
+            for (Variant &v : m_rows.front())
+                cells.push_back(std::move(v));
+        } else {
+            const std::vector<Variant> &row = current();
+            cells.insert(cells.end(), row.begin(), row.end());
+        }
+        ++count;
         MoveNext();
     }
-    const int fields = FieldCount();
-    Variant out = Variant::array(vbVariant, {Array::Bounds{0, fields - 1}, Array::Bounds{0, static_cast<int>(rows.size()) - 1}});
+    Variant out = Variant::array(vbVariant, {Array::Bounds{0, fields - 1}, Array::Bounds{0, count - 1}});
     Array *a = out.arrayValue();
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (int f = 0; f < fields; ++f)
-            a->setFlat(r * static_cast<std::size_t>(fields) + static_cast<std::size_t>(f), rows[r][static_cast<std::size_t>(f)]);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        a->setFlat(i, cells[i]);
     return out;
 }
 

@@ -90,6 +90,14 @@ QPainter::CompositionMode compositionFor(int mode)
     }
 }
 
+// The rectangle with both points as corners, whichever they are (QRect::normalized would move an
+// inverted rectangle's edges by a pixel).
+QRect spanning(QPoint a, QPoint b)
+{
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
 // Splits a text at CR LF, CR and LF.
 QList<QStringView> splitLines(QStringView text)
 {
@@ -340,7 +348,7 @@ struct Surface::Private
             return;
         }
         const int w = drawWidth;
-        const QRect bounds = QRect(a, b).normalized().adjusted(-w, -w, w, w);
+        const QRect bounds = spanning(a, b).adjusted(-w, -w, w, w);
         paint(bounds, [&](QPainter &p) {
             if (a == b) {
                 p.setPen(Qt::NoPen);
@@ -786,7 +794,7 @@ void Surface::Line(double x1, double y1, double x2, double y2, std::optional<qui
     if (shape == LineShape::Line)
         d->line(a, b, pen);
     else
-        d->box(QRect(a, b).normalized(), pen, shape == LineShape::FilledBox);
+        d->box(spanning(a, b), pen, shape == LineShape::FilledBox);
     d->currentX = x2;
     d->currentY = y2;
     d->flush();
@@ -1003,7 +1011,7 @@ void Surface::drawText(QPoint topLeft, const QString &text, const TextFont &font
 void Surface::setClipRect(const QRect &rect)
 {
     d->clipSet = true;
-    d->clip = rect.normalized();
+    d->clip = spanning(rect.topLeft(), rect.bottomRight());
 }
 
 void Surface::resetClip()

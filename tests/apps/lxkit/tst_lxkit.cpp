@@ -204,6 +204,9 @@ private Q_SLOTS:
         QVERIFY(box.value(u"text"_s).toString().startsWith(u"Nella routine «LOADROWS»\r"_s));
         QCOMPARE(o.value(u"log"_s).toArray().size(), 1);
         QVERIFY(o.value(u"log"_s).toArray().at(0).toString().startsWith(u"LX_ - DAO.Database\r\n"_s));
+        // The console box is also printed on standard error, with the answer taken.
+        QVERIFY2(r.err.contains(u"buttons: abort retry* ignore"_s), qPrintable(r.err));
+        QVERIFY2(r.err.contains(u"answer: ignore"_s), qPrintable(r.err));
     }
 
     void callRaisedError()
