@@ -86,10 +86,9 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // The press of the second click has been reported already (MouseDown).
+    Q_UNUSED(event);
     d->doubleClicked = true;
-    const QPointF at = surface().toLogical(event->position());
-    Q_EMIT MouseDown(host::mouseButtonMask(event->button(), host::swappedButtons()),
-                     host::shiftMask(event->modifiers()), at.x(), at.y());
     Q_EMIT DblClick();
 }
 

@@ -33,7 +33,8 @@ Q_SIGNALS:
     void MouseDown(int Button, int Shift, double X, double Y);
     void MouseMove(int Button, int Shift, double X, double Y);
     void MouseUp(int Button, int Shift, double X, double Y);
-    // After a button is released over the widget; a double click raises DblClick instead.
+    // Click after a button is released over the widget; DblClick at the second press of a double
+    // click, whose release raises no Click.
     void Click();
     void DblClick();
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 Q_LOGGING_CATEGORY(lcGfx, "lx.gfx")
 
@@ -43,10 +44,21 @@ bool haveGui()
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
 }
 
-// Nearest whole pixel, halves to the right and down.
+// Nearest whole pixel, halves to the right and down; a NaN lies off the picture.
 int nearestPixel(double v)
 {
+    if (std::isnan(v))
+        return int(-PixelLimit);
     return int(std::floor(std::clamp(v, -PixelLimit, PixelLimit) + 0.5));
+}
+
+// Coordinates of a drawing call: NaN is error 5 (infinities are held at the pixel bound).
+void checkCoordinates(std::initializer_list<double> values)
+{
+    for (double v : values) {
+        if (std::isnan(v))
+            invalidArgument();
+    }
 }
 
 double unitsPerInchX(int mode)
@@ -205,7 +217,10 @@ struct Surface::Private
     {
         const double px = (x - scaleLeft) * image.width() / scaleWidth;
         const double py = (y - scaleTop) * image.height() / scaleHeight;
-        return {std::clamp(px, -PixelLimit, PixelLimit), std::clamp(py, -PixelLimit, PixelLimit)};
+        const auto hold = [](double v) {
+            return std::isnan(v) ? -PixelLimit : std::clamp(v, -PixelLimit, PixelLimit);
+        };
+        return {hold(px), hold(py)};
     }
     QPoint toPixel(double x, double y) const
     {
@@ -781,6 +796,7 @@ void Surface::Line(double x1, double y1, double x2, double y2, std::optional<qui
     const quint32 c = color.value_or(d->foreColor);
     if (!isValidOleColor(c))
         invalidArgument();
+    checkCoordinates({x1, y1, x2, y2});
     const QPoint a = d->toPixel(x1, y1);
     const QPoint b = d->toPixel(x2, y2);
     static constexpr Primitive::Kind kinds[] = {Primitive::Line, Primitive::Box,
@@ -815,6 +831,7 @@ void Surface::Circle(double x, double y, double radius, std::optional<quint32> c
     const quint32 c = color.value_or(d->foreColor);
     if (!isValidOleColor(c) || !std::isfinite(radius))
         invalidArgument();
+    checkCoordinates({x, y});
     const QPoint centre = d->toPixel(x, y);
     const int r = nearestPixel(std::abs(radius * pixelsPerUnitX()));
     Primitive p = d->primitive(Primitive::Circle, c);
@@ -835,6 +852,7 @@ void Surface::PSet(double x, double y, std::optional<quint32> color)
     const quint32 c = color.value_or(d->foreColor);
     if (!isValidOleColor(c))
         invalidArgument();
+    checkCoordinates({x, y});
     const QPoint at = d->toPixel(x, y);
     Primitive p = d->primitive(Primitive::Dot, c);
     p.logical = {QPointF(x, y)};

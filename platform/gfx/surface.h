@@ -184,7 +184,7 @@ public:
     [[nodiscard]] double ScaleY(double height, int fromScale, int toScale) const;
 
     // Logical coordinates to pixels, unrounded and to the nearest pixel (halves right and down),
-    // and back. Pixel coordinates beyond +-2^28 are held at that bound.
+    // and back. Pixel coordinates beyond +-2^28 are held at that bound; NaN maps to -2^28.
     [[nodiscard]] QPointF toPixelF(double x, double y) const;
     [[nodiscard]] QPoint toPixel(double x, double y) const;
     [[nodiscard]] QPointF toLogical(QPointF pixel) const;
@@ -237,7 +237,8 @@ public:
     void setPicture(const QImage &picture);
 
     // --- Picture-box methods (logical coordinates) ----------------------------------------
-    // A colour argument that oleColor cannot resolve is error 5, raised before anything is drawn.
+    // A colour argument that oleColor cannot resolve and a NaN coordinate are error 5, raised
+    // before anything is drawn.
     // Clears the picture to BackColor (and the Picture) and puts CurrentX, CurrentY to 0.
     void Cls();
     // Line (x1, y1)-(x2, y2), colour (ForeColor when absent), B or BF; the current position

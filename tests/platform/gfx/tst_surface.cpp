@@ -172,6 +172,8 @@ private Q_SLOTS:
     void drawModesOnAPixel();
     void xorTwiceRestores_data();
     void xorTwiceRestores();
+    void xorFillLeavesOutlineToPen_data();
+    void xorFillLeavesOutlineToPen();
     void clipping_data();
     void clipping();
     void clippedLongLineKeepsItsPixels();
@@ -207,7 +209,7 @@ private Q_SLOTS:
     void pictureUnderTheDrawing();
     void invalidSettersKeepState_data();
     void invalidSettersKeepState();
-    void invalidColourArguments();
+    void invalidArguments();
     void recording();
     void changeHandler();
 
@@ -901,6 +903,36 @@ void tst_Surface::xorTwiceRestores()
     QCOMPARE(m_s->image(), before);
 }
 
+void tst_Surface::xorFillLeavesOutlineToPen_data()
+{
+    QTest::addColumn<int>("figure");
+    QTest::newRow("box") << 0;
+    QTest::newRow("circle") << 1;
+    QTest::newRow("polygon") << 2;
+}
+
+void tst_Surface::xorFillLeavesOutlineToPen()
+{
+    QFETCH(int, figure);
+
+    // In exclusive-or each pixel shows what reached it: the pen, the fill, or (wrongly) both.
+    m_s->setDrawMode(vbXorPen);
+    m_s->setForeColor(Red);
+    m_s->setFillStyle(vbFSSolid);
+    m_s->setFillColor(Blue);
+    switch (figure) {
+    case 0: m_s->Line(5, 5, 30, 25, std::nullopt, LineShape::Box); break;
+    case 1: m_s->Circle(20, 15, 11); break;
+    case 2: m_s->polygon(QPolygon{QPoint(3, 27), QPoint(37, 20), QPoint(15, 2)}); break;
+    }
+    const Pixels pen = pixelsOf(*m_s, Red ^ White);
+    const Pixels fill = pixelsOf(*m_s, Blue ^ White);
+    QVERIFY(pen.size() > 40);
+    QVERIFY(fill.size() > 200);
+    QCOMPARE(text(pixelsOf(*m_s, Red ^ Blue ^ White)), QString());
+    QCOMPARE(int(pixelsNot(*m_s, White).size()), int(pen.size() + fill.size()));
+}
+
 void tst_Surface::clipping_data()
 {
     QTest::addColumn<int>("figure");
@@ -1431,7 +1463,7 @@ void tst_Surface::invalidSettersKeepState()
     QCOMPARE(m_s->pixel(3, 3), Red);   // a refused BackColor does not clear
 }
 
-void tst_Surface::invalidColourArguments()
+void tst_Surface::invalidArguments()
 {
     const quint32 bad = 0x80000063u;
     QCOMPARE(errorNumber([&] { m_s->Line(0, 0, 5, 5, bad); }), 5);
@@ -1439,6 +1471,11 @@ void tst_Surface::invalidColourArguments()
     QCOMPARE(errorNumber([&] { m_s->PSet(5, 5, bad); }), 5);
     QCOMPARE(errorNumber([&] { m_s->floodFill(QPoint(1, 1), bad, Black); }), 5);
     QCOMPARE(errorNumber([&] { m_s->drawText(QPoint(1, 1), u"x"_s, TextFont{}, bad); }), 5);
+    QCOMPARE(errorNumber([&] { m_s->Line(0, qQNaN(), 5, 5); }), 5);
+    QCOMPARE(errorNumber([&] { m_s->Circle(qQNaN(), 5, 3); }), 5);
+    QCOMPARE(errorNumber([&] { m_s->Circle(5, 5, qInf()); }), 5);
+    QCOMPARE(errorNumber([&] { m_s->PSet(5, qQNaN()); }), 5);
+    QCOMPARE(m_s->Point(qQNaN(), 1), InvalidColor);
     QCOMPARE(errorNumber([&] { m_s->setFontName(u"  "_s); }), 380);
     QCOMPARE(errorNumber([&] { (void)m_s->ScaleX(1, 9, 1); }), 380);
     QVERIFY(pixelsNot(*m_s, White).empty());
