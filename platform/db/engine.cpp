@@ -1045,11 +1045,12 @@ Variant Recordset::GetRows(int maxRows)
     if (maxRows < 0)
         Engine::instance().fail(3001, QStringLiteral("Argomento non valido: numero di righe %1.").arg(maxRows), SrcRecordset);
     // Cells in array order (field varies fastest); a forward-only row is moved, not copied,
-    // since the next fetch overwrites it.
+    // since the next fetch overwrites it. The row count of a forward-only recordset is not known
+    // beforehand: room for up to 65536 rows is reserved (address space only, until written).
     const int fields = FieldCount();
+    const int ahead = m_type == dbOpenForwardOnly ? 65536 : std::max(0, static_cast<int>(m_rows.size()) - std::max(m_pos, 0));
     std::vector<Variant> cells;
-    if (m_type != dbOpenForwardOnly && !Eof() && !BOF())
-        cells.reserve(static_cast<std::size_t>(std::min(maxRows, static_cast<int>(m_rows.size()) - m_pos)) * static_cast<std::size_t>(fields));
+    cells.reserve(static_cast<std::size_t>(std::min(maxRows, ahead)) * static_cast<std::size_t>(fields));
     int count = 0;
     while (count < maxRows && !Eof()) {
         if (m_type == dbOpenForwardOnly) {

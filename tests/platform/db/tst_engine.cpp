@@ -350,7 +350,10 @@ void tst_Engine::exclusive()
     QCOMPARE(Engine::instance().Errors().front().Number, e.Number());
 
     // The exclusive user keeps working; once it closes, others get in.
-    if (!firstReadOnly) {
+    if (firstReadOnly) {
+        QVERIFY(first->readOnly());
+        QCOMPARE(failureOf([&] { first->Execute(u"UPDATE Items SET L = 7 WHERE K = 'k3'"_s); }).Number(), dberr::ReadOnly);
+    } else {
         first->Execute(u"UPDATE Items SET L = 7 WHERE K = 'k3'"_s);
         QCOMPARE(first->RecordsAffected(), 1);
     }
