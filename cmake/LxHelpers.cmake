@@ -12,12 +12,13 @@ function(lx_target_defaults target)
                                                QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING)
 endfunction()
 
-# A module of the platform: a static, position-independent library with its own alias.
+# A module of the platform: a shared library with its own alias. Shared, not static: the
+# components (LxKit, LxChart, LxJobs) and the tool all use the same platform state (the current
+# locale, message service, event log, database engine), which must exist once per process.
 function(lx_add_module target alias)
   cmake_parse_arguments(M "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
-  add_library(${target} STATIC ${M_SOURCES})
+  add_library(${target} SHARED ${M_SOURCES})
   add_library(${alias} ALIAS ${target})
-  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${M_PUBLIC_LIBS} PRIVATE ${M_PRIVATE_LIBS})
   lx_target_defaults(${target})

@@ -45,5 +45,20 @@ int cmdFormat(Args &args);
 int cmdDemo(Args &args);
 int cmdDb(Args &args);
 int cmdCall(Args &args);
+int cmdChart(Args &args);
+int cmdUvalue(Args &args);
+int cmdPattern(Args &args);
+int cmdRtf(Args &args);
+
+// The demo's layered structures: computes and draws every structure of the sample job database
+// (a file; absent: a note and nothing else) into the folder. Returns the number drawn.
+int demoLayers(const QString &outDir, const QString &database);
+
+// The demo's report document: the sample report and table over the sample databases (files in
+// sampleDir), written to outDir/relazione.rtf. Returns the path written.
+QString demoReport(const QString &outDir, const QString &sampleDir);
+
+// The demo's chart: a sample chart drawn into outDir/grafico.png. Returns the path written.
+QString demoChart(const QString &outDir);
 
 } // namespace lxkit

@@ -148,6 +148,9 @@ int cmdDemo(Args &args)
         throw lx::Error(75, QStringLiteral("Impossibile scrivere %1").arg(path), QStringLiteral("lxkit"));
     std::printf("%s: %d materiali, %d esclusi\n", path.toUtf8().constData(), listed,
                 static_cast<int>(skipped.size()));
+    demoLayers(out, QStringLiteral(LX_SAMPLE_DB_DIR "/layers.db"));
+    demoReport(out, QStringLiteral(LX_SAMPLE_DB_DIR));
+    demoChart(out);
     return 0;
 }
 

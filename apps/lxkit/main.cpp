@@ -27,6 +27,13 @@ const Command commands[] = {
     {"call", lxkit::cmdCall,
      "call [--locale L] [--db FILE [--password P]] [--answer A]... MEMBER [ARG...] | call --script FILE", true},
     {"demo", lxkit::cmdDemo, "demo [--out DIR]", true},
+    {"chart", lxkit::cmdChart,
+     "chart SPEC.json -o OUT.png [--report REPORT.json] [--props-in FILE] [--props-out FILE]", true},
+    {"uvalue", lxkit::cmdUvalue,
+     "uvalue (--db FILE --layers TABLE --code N [--password P] | --csv FILE) [--structtype 1|2|3] [--internal] [--rivestimento] [--locale L] [--png FILE [--size PX] [--horizontal] [--numbers] [--mark N]]", true},
+    {"pattern", lxkit::cmdPattern, "pattern CODE -o FILE.png [--size PX]", true},
+    {"rtf", lxkit::cmdRtf,
+     "rtf --templates T.db [--data D.db] -o OUT.rtf [--subject S] [--landscape] [--paper W H] [--margins L R T B] [--no-headfoot] [--locale L] [--text NAME=VALUE]... [--trasl ID=TEXT]... [--column NAME=VALUE|NAME=@FIELD]... [--picture NAME=FILE.png]... [--answer A]... PIECE... (PIECE: --report KEY [--sql SQL] [--force N] | --table KEY [--sql SQL] [--force N] [--page-header] | --page-break | --page-after)", true},
 };
 
 void printUsage(FILE *to)

@@ -16,6 +16,8 @@ namespace lx {
 
 Object::~Object() = default;
 
+static_assert(sizeof(Variant) <= 32, "a variant holds at most a QString and its tag");
+
 namespace {
 
 using Int128 = Decimal::Int128;
@@ -458,19 +460,41 @@ bool operator==(const Decimal &a, const Decimal &b)
 
 // --- Array -----------------------------------------------------------------------------------
 
-Array::Array(VarType elementType, std::vector<Bounds> bounds)
-    : m_elementType(elementType)
-    , m_bounds(std::move(bounds))
+std::size_t Array::checkedCount(const std::vector<Bounds> &bounds)
 {
-    if (m_bounds.empty() || m_bounds.size() > 60)
+    if (bounds.empty() || bounds.size() > 60)
         raise(err::SubscriptOutOfRange);
     std::size_t total = 1;
-    for (const Bounds &b : m_bounds) {
+    for (const Bounds &b : bounds) {
         if (b.upper < b.lower - 1)
             raise(err::SubscriptOutOfRange);
         total *= static_cast<std::size_t>(b.count());
     }
-    m_data.assign(total, zero());
+    return total;
+}
+
+Array::Array(VarType elementType, std::vector<Bounds> bounds)
+    : m_elementType(elementType)
+    , m_bounds(std::move(bounds))
+{
+    m_data.assign(checkedCount(m_bounds), zero());
+}
+
+Array::Array(VarType elementType, std::vector<Bounds> bounds, std::vector<Variant> &&cells)
+    : m_elementType(elementType)
+    , m_bounds(std::move(bounds))
+{
+    if (cells.size() != checkedCount(m_bounds))
+        raise(err::SubscriptOutOfRange);
+    if (m_elementType != vbVariant) {
+        for (Variant &cell : cells) {
+            if (m_elementType != vbObject)
+                cell = cell.convertTo(m_elementType);
+            else if (!cell.isObject())
+                raise(err::TypeMismatch);
+        }
+    }
+    m_data = std::move(cells);
 }
 
 Variant Array::zero() const
@@ -584,10 +608,31 @@ Variant Variant::array(VarType elementType, std::vector<Array::Bounds> bounds)
 
 Variant Variant::list(std::vector<Variant> values)
 {
-    Array a(vbVariant, {Array::Bounds{0, static_cast<int>(values.size()) - 1}});
-    for (std::size_t i = 0; i < values.size(); ++i)
-        a.setFlat(i, values[i]);
-    return Variant(std::move(a));
+    const int upper = static_cast<int>(values.size()) - 1;
+    return Variant(Array(vbVariant, {Array::Bounds{0, upper}}, std::move(values)));
+}
+
+Variant Variant::object(std::shared_ptr<Object> o)
+{
+    Variant v;
+    v.m_v = std::make_shared<const ObjectRef>(ObjectRef{std::move(o), {}});
+    return v;
+}
+
+Variant Variant::qobject(QObject *o)
+{
+    Variant v;
+    v.m_v = std::make_shared<const ObjectRef>(ObjectRef{{}, o});
+    return v;
+}
+
+Variant Variant::nothing()
+{
+    // Every Nothing shares one empty reference.
+    static const ObjectBox empty = std::make_shared<const ObjectRef>();
+    Variant v;
+    v.m_v = empty;
+    return v;
 }
 
 VarType Variant::type() const
@@ -614,8 +659,8 @@ VarType Variant::type() const
 
 bool Variant::isNothing() const
 {
-    if (const auto *o = std::get_if<ObjectRef>(&m_v))
-        return !o->object && o->qobject.isNull();
+    if (const auto *o = std::get_if<ObjectBox>(&m_v))
+        return !(*o)->object && (*o)->qobject.isNull();
     return false;
 }
 
@@ -648,14 +693,14 @@ Array *Variant::arrayValue()
 
 std::shared_ptr<Object> Variant::objectValue() const
 {
-    const auto *o = std::get_if<ObjectRef>(&m_v);
-    return o ? o->object : nullptr;
+    const auto *o = std::get_if<ObjectBox>(&m_v);
+    return o ? (*o)->object : nullptr;
 }
 
 QObject *Variant::qobjectValue() const
 {
-    const auto *o = std::get_if<ObjectRef>(&m_v);
-    return o ? o->qobject.data() : nullptr;
+    const auto *o = std::get_if<ObjectBox>(&m_v);
+    return o ? (*o)->qobject.data() : nullptr;
 }
 
 std::int32_t Variant::errorCode() const
@@ -701,7 +746,7 @@ QString Variant::toString() const
         }
         return d.toString(dp);
     }
-    case vbDecimal: return std::get<Decimal>(m_v).toString(dp);
+    case vbDecimal: return std::get<DecimalBox>(m_v)->toString(dp);
     case vbBoolean: return std::get<bool>(m_v) ? QStringLiteral("True") : QStringLiteral("False");
     case vbError: return QStringLiteral("Error %1").arg(std::get<ErrorValue>(m_v).code);
     case vbString: return std::get<QString>(m_v);
@@ -741,7 +786,7 @@ double Variant::toDouble() const
     case vbSingle: return static_cast<double>(std::get<float>(m_v));
     case vbDouble: return std::get<double>(m_v);
     case vbCurrency: return std::get<Currency>(m_v).toDouble();
-    case vbDecimal: return std::get<Decimal>(m_v).toDouble();
+    case vbDecimal: return std::get<DecimalBox>(m_v)->toDouble();
     case vbBoolean: return std::get<bool>(m_v) ? -1.0 : 0.0;
     case vbDate: return std::get<DateValue>(m_v).serial;
     case vbString: {
@@ -805,15 +850,15 @@ Currency Variant::toCurrency() const
         }
         return currencyFromDouble(checkedFinite(n->value));
     }
-    if (const auto *d = std::get_if<Decimal>(&m_v))
-        return currencyFromDecimal(*d);
+    if (const auto *d = std::get_if<DecimalBox>(&m_v))
+        return currencyFromDecimal(**d);
     return currencyFromDouble(toDouble());
 }
 
 Decimal Variant::toDecimal() const
 {
     switch (type()) {
-    case vbDecimal: return std::get<Decimal>(m_v);
+    case vbDecimal: return *std::get<DecimalBox>(m_v);
     case vbCurrency: {
         Decimal d;
         d.mantissa = std::get<Currency>(m_v).scaled;
@@ -859,7 +904,7 @@ bool Variant::toBool() const
         raise(err::TypeMismatch);
     }
     case vbCurrency: return std::get<Currency>(m_v).scaled != 0;
-    case vbDecimal: return std::get<Decimal>(m_v).mantissa != 0;
+    case vbDecimal: return std::get<DecimalBox>(m_v)->mantissa != 0;
     default:
         return toDouble() != 0;
     }
@@ -976,6 +1021,11 @@ bool Variant::identical(const Variant &other) const
                 return false;
         return true;
     }
+    // Boxed kinds compare by content, not by box.
+    if (const auto *d = std::get_if<DecimalBox>(&m_v))
+        return **d == *std::get<DecimalBox>(other.m_v);
+    if (const auto *o = std::get_if<ObjectBox>(&m_v))
+        return **o == *std::get<ObjectBox>(other.m_v);
     return m_v == other.m_v;
 }
 

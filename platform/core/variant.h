@@ -82,6 +82,10 @@ public:
     };
 
     Array(VarType elementType, std::vector<Bounds> bounds);
+    // An array of the given bounds that takes over the cells (in storage order, the first index
+    // varying fastest), each converted to the element type as setFlat would. Error 9 when the
+    // number of cells does not match the bounds.
+    Array(VarType elementType, std::vector<Bounds> bounds, std::vector<Variant> &&cells);
 
     [[nodiscard]] VarType elementType() const { return m_elementType; }
     [[nodiscard]] int dimensions() const { return static_cast<int>(m_bounds.size()); }
@@ -102,6 +106,7 @@ public:
     void resize(std::vector<Bounds> bounds, bool preserve);
 
 private:
+    [[nodiscard]] static std::size_t checkedCount(const std::vector<Bounds> &bounds);
     [[nodiscard]] std::size_t offset(const std::vector<int> &indices) const;
     [[nodiscard]] Variant zero() const;
 
@@ -132,7 +137,7 @@ public:
     Variant(float v) : m_v(v) {}               // Single
     Variant(double v) : m_v(v) {}              // Double
     Variant(Currency v) : m_v(v) {}
-    Variant(Decimal v) : m_v(v) {}
+    Variant(Decimal v) : m_v(std::make_shared<const Decimal>(v)) {}
     Variant(bool v) : m_v(v) {}                // Boolean
     Variant(std::uint8_t v) : m_v(v) {}        // Byte
     Variant(const QString &v) : m_v(v) {}      // String
@@ -146,10 +151,10 @@ public:
     [[nodiscard]] static Variant null() { Variant v; v.m_v = NullValue{}; return v; }
     [[nodiscard]] static Variant date(double serial) { Variant v; v.m_v = DateValue{serial}; return v; }
     [[nodiscard]] static Variant error(std::int32_t code) { Variant v; v.m_v = ErrorValue{code}; return v; }
-    [[nodiscard]] static Variant object(std::shared_ptr<Object> o) { Variant v; v.m_v = ObjectRef{std::move(o), {}}; return v; }
-    [[nodiscard]] static Variant qobject(QObject *o) { Variant v; v.m_v = ObjectRef{{}, o}; return v; }
+    [[nodiscard]] static Variant object(std::shared_ptr<Object> o);
+    [[nodiscard]] static Variant qobject(QObject *o);
     // Nothing: an object variant with no object.
-    [[nodiscard]] static Variant nothing() { Variant v; v.m_v = ObjectRef{}; return v; }
+    [[nodiscard]] static Variant nothing();
     // A new array of the given element type and bounds, elements at their zero value.
     [[nodiscard]] static Variant array(VarType elementType, std::vector<Array::Bounds> bounds);
     // A one-dimensional variant array from 0 holding the values.
@@ -165,7 +170,7 @@ public:
     [[nodiscard]] bool isEmpty() const { return std::holds_alternative<std::monostate>(m_v); }
     [[nodiscard]] bool isNull() const { return std::holds_alternative<NullValue>(m_v); }
     [[nodiscard]] bool isArray() const { return std::holds_alternative<std::shared_ptr<Array>>(m_v); }
-    [[nodiscard]] bool isObject() const { return std::holds_alternative<ObjectRef>(m_v); }
+    [[nodiscard]] bool isObject() const { return std::holds_alternative<ObjectBox>(m_v); }
     [[nodiscard]] bool isNothing() const;
     // True for the numeric kinds (integer, long, single, double, currency, decimal, byte, boolean).
     [[nodiscard]] bool isNumber() const;
@@ -208,8 +213,12 @@ public:
     friend bool operator==(const Variant &a, const Variant &b) { return a.identical(b); }
 
 private:
+    // The rare wide kinds (decimals, object references) sit behind a shared pointer to an
+    // immutable value so that a variant stays as small as a QString plus its tag.
+    using DecimalBox = std::shared_ptr<const Decimal>;
+    using ObjectBox = std::shared_ptr<const ObjectRef>;
     using Storage = std::variant<std::monostate, NullValue, std::int16_t, std::int32_t, float, double,
-                                 Currency, DateValue, QString, ObjectRef, ErrorValue, bool, Decimal,
+                                 Currency, DateValue, QString, ObjectBox, ErrorValue, bool, DecimalBox,
                                  std::uint8_t, std::shared_ptr<Array>>;
     Storage m_v;
 };

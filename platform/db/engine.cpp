@@ -1,6 +1,7 @@
 #include "platform/db/engine.h"
 
 #include "platform/core/cnumber.h"
+#include "platform/core/datetime.h"
 
 #include "platform/db/jetfunctions.h"
 #include "platform/db/jetsql.h"
@@ -180,32 +181,57 @@ Variant bytesVariant(const void *data, int size)
     return v;
 }
 
-// A column value of the current statement row as a variant of the field's kind. A stored value
-// that does not fit the kind comes back as it is stored rather than failing the read.
-Variant columnValue(sqlite3_stmt *stmt, int col, int fieldType)
+// The serial of a stored date text "yyyy-mm-dd[ hh:nn:ss]" read from its UTF-8 bytes, with the
+// same rules and result as parseIsoDateText (a text of that form is all ASCII) and date::serial.
+bool parseIsoDateBytes(const unsigned char *text, int size, double *serial)
 {
-    const int storage = sqlite3_column_type(stmt, col);
-    if (storage == SQLITE_NULL)
-        return Variant::null();
-    Variant raw;
-    switch (storage) {
-    case SQLITE_INTEGER: {
-        const sqlite3_int64 i = sqlite3_column_int64(stmt, col);
-        if (i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max())
-            raw = Variant(static_cast<std::int32_t>(i));
-        else
-            raw = Variant(static_cast<double>(i));
-        break;
+    if (!text || (size != 10 && size != 19))
+        return false;
+    // Unsigned arithmetic: no field is negative, and it keeps the divisions cheap.
+    auto digits = [&](int from, int count, unsigned *out) {
+        unsigned v = 0;
+        for (int i = from; i < from + count; ++i) {
+            const unsigned d = static_cast<unsigned>(text[i]) - '0';
+            if (d > 9)
+                return false;
+            v = v * 10 + d;
+        }
+        *out = v;
+        return true;
+    };
+    unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!digits(0, 4, &year) || text[4] != '-' || !digits(5, 2, &month) || text[7] != '-' || !digits(8, 2, &day))
+        return false;
+    if (size == 19) {
+        if (text[10] != ' ' || !digits(11, 2, &hour) || text[13] != ':' || !digits(14, 2, &minute)
+            || text[16] != ':' || !digits(17, 2, &second))
+            return false;
     }
-    case SQLITE_FLOAT:
-        raw = Variant(sqlite3_column_double(stmt, col));
-        break;
-    case SQLITE_BLOB:
-        return bytesVariant(sqlite3_column_blob(stmt, col), sqlite3_column_bytes(stmt, col));
-    default:
-        raw = Variant(cText(sqlite3_column_text(stmt, col), sqlite3_column_bytes(stmt, col)));
-        break;
-    }
+    static constexpr unsigned monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 100 || month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59)
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > monthDays[month - 1] + (month == 2 && leap ? 1 : 0))
+        return false;
+    // Days from 30 December 1899 (days_from_civil of H. Hinnant, shifted to that epoch); the
+    // years 100-9999 all lie within the serial range. Before the epoch the time of day is a
+    // positive fraction below the (negative) day, as date::serial writes it.
+    const unsigned y = year - (month <= 2 ? 1 : 0);
+    const unsigned era = y / 400;
+    const unsigned yoe = y - era * 400;
+    const unsigned doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    constexpr long long EpochFromCivil = 693899;  // 30 December 1899, counted from 1 March of year 0
+    const long long days = static_cast<long long>(era) * 146097 + doe - EpochFromCivil;
+    const double fraction = static_cast<double>(hour * 3600 + minute * 60 + second) / 86400.0;
+    *serial = days < 0 ? static_cast<double>(days) - fraction : static_cast<double>(days) + fraction;
+    return true;
+}
+
+// The general conversions of appendColumn: the stored value raw (of SQLite storage class
+// storage) to the field's kind, or raw itself when it does not fit.
+Variant convertColumn(Variant raw, sqlite3_value *value, int storage, int fieldType)
+{
     try {
         switch (fieldType) {
         case dbBoolean:
@@ -231,13 +257,13 @@ Variant columnValue(sqlite3_stmt *stmt, int col, int fieldType)
         case dbMemo:
         case dbChar:
             if (storage == SQLITE_FLOAT) {
-                return Variant(QString::fromStdString(cnum::toText(sqlite3_column_double(stmt, col), 'g', 15)));
+                return Variant(QString::fromStdString(cnum::toText(sqlite3_value_double(value), 'g', 15)));
             }
             if (storage == SQLITE_TEXT)
                 return raw;  // already read as text
-            return Variant(cText(sqlite3_column_text(stmt, col), sqlite3_column_bytes(stmt, col)));
+            return Variant(cText(sqlite3_value_text(value), sqlite3_value_bytes(value)));
         case dbLongBinary:
-            return bytesVariant(sqlite3_column_blob(stmt, col), sqlite3_column_bytes(stmt, col));
+            return bytesVariant(sqlite3_value_blob(value), sqlite3_value_bytes(value));
         default: {
             // A computed column: stored dates come back as dates.
             double serial = 0;
@@ -248,6 +274,73 @@ Variant columnValue(sqlite3_stmt *stmt, int col, int fieldType)
         }
     } catch (const Error &) {
         return raw;
+    }
+}
+
+// Appends a column value of the current statement row as a variant of the field's kind. A stored
+// value that does not fit the kind comes back as it is stored rather than failing the read. The
+// value is read through the column's sqlite3_value (the connections are single-threaded), which
+// spares the per-call statement checks of the sqlite3_column_ accessors. The usual pairs of
+// stored and declared kinds are answered here, the variant made in place; the others go through
+// convertColumn, with the same results.
+void appendColumn(std::vector<Variant> &out, sqlite3_stmt *stmt, int col, int fieldType)
+{
+    sqlite3_value *value = sqlite3_column_value(stmt, col);
+    const int storage = sqlite3_value_type(value);
+    switch (storage) {
+    case SQLITE_NULL:
+        out.push_back(Variant::null());
+        return;
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 i = sqlite3_value_int64(value);
+        const bool fits = i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max();
+        if (fieldType == dbBoolean)
+            out.emplace_back(i != 0);
+        else if (fieldType == dbDouble)
+            out.emplace_back(static_cast<double>(i));
+        else if (fits && (fieldType == dbLong || fieldType == 0))
+            out.emplace_back(static_cast<std::int32_t>(i));
+        else
+            out.push_back(convertColumn(fits ? Variant(static_cast<std::int32_t>(i)) : Variant(static_cast<double>(i)), value, storage, fieldType));
+        return;
+    }
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(value);
+        if (fieldType == dbDouble || fieldType == 0) {
+            out.emplace_back(d);
+            return;
+        }
+        if (fieldType == dbCurrency) {
+            // As CCur: to four decimals, half to even; out of range it stays a double.
+            const double scaled = std::nearbyint(d * 10000.0);
+            constexpr double TwoPow63 = 9223372036854775808.0;
+            if (std::isfinite(scaled) && scaled < TwoPow63 && scaled >= -TwoPow63) {
+                out.emplace_back(Currency{static_cast<std::int64_t>(scaled)});
+                return;
+            }
+        }
+        out.push_back(convertColumn(Variant(d), value, storage, fieldType));
+        return;
+    }
+    case SQLITE_BLOB:
+        out.push_back(bytesVariant(sqlite3_value_blob(value), sqlite3_value_bytes(value)));
+        return;
+    default: {
+        const unsigned char *text = sqlite3_value_text(value);
+        const int size = sqlite3_value_bytes(value);
+        if (fieldType == dbDate || fieldType == 0) {
+            double serial = 0;
+            if (parseIsoDateBytes(text, size, &serial)) {
+                out.push_back(Variant::date(serial));
+                return;
+            }
+        }
+        if (fieldType == dbText || fieldType == dbMemo || fieldType == dbChar || fieldType == 0)
+            out.emplace_back(cText(text, size));
+        else
+            out.push_back(convertColumn(Variant(cText(text, size)), value, storage, fieldType));
+        return;
+    }
     }
 }
 
@@ -888,7 +981,7 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString &sql, int type)
         std::vector<Variant> row;
         row.reserve(static_cast<std::size_t>(cols));
         for (int i = 0; i < cols; ++i) {
-            row.push_back(columnValue(m_stmt, i, m_types[static_cast<std::size_t>(i)]));
+            appendColumn(row, m_stmt, i, m_types[static_cast<std::size_t>(i)]);
             if (m_types[static_cast<std::size_t>(i)] == 0)
                 m_types[static_cast<std::size_t>(i)] = typeOfStorage(sqlite3_column_type(m_stmt, i), row.back());
         }
@@ -910,28 +1003,18 @@ Recordset::~Recordset()
         sqlite3_finalize(m_stmt);
 }
 
-void Recordset::fetch()
+bool Recordset::step()
 {
     if (!m_stmt) {
         m_rows.clear();
         m_eof = true;
-        return;
+        return false;
     }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) {
-        // The one row of a forward-only recordset is overwritten in place, row after row.
-        const std::size_t cols = m_names.size();
-        if (m_rows.size() != 1 || m_rows.front().size() != cols)
-            m_rows.assign(1, std::vector<Variant>(cols));
-        std::vector<Variant> &row = m_rows.front();
-        for (std::size_t i = 0; i < cols; ++i) {
-            row[i] = columnValue(m_stmt, static_cast<int>(i), m_types[i]);
-            if (m_types[i] == 0)
-                m_types[i] = typeOfStorage(sqlite3_column_type(m_stmt, static_cast<int>(i)), row[i]);
-        }
         m_eof = false;
         ++m_read;
-        return;
+        return true;
     }
     m_rows.clear();
     m_eof = true;
@@ -940,6 +1023,29 @@ void Recordset::fetch()
     m_stmt = nullptr;
     if (rc != SQLITE_DONE)
         failSqlite(ext, m_db->m_db, m_sql, SrcRecordset);
+    return false;
+}
+
+void Recordset::readRow(std::vector<Variant> &cells)
+{
+    const std::size_t cols = m_names.size();
+    for (std::size_t i = 0; i < cols; ++i) {
+        appendColumn(cells, m_stmt, static_cast<int>(i), m_types[i]);
+        if (m_types[i] == 0)
+            m_types[i] = typeOfStorage(sqlite3_column_type(m_stmt, static_cast<int>(i)), cells.back());
+    }
+}
+
+void Recordset::fetch()
+{
+    if (!step())
+        return;
+    // The one row of a forward-only recordset is rewritten in place (keeping its room), row
+    // after row.
+    if (m_rows.size() != 1)
+        m_rows.assign(1, {});
+    m_rows.front().clear();
+    readRow(m_rows.front());
 }
 
 void Recordset::checkOpen() const
@@ -1044,30 +1150,42 @@ Variant Recordset::GetRows(int maxRows)
     checkOpen();
     if (maxRows < 0)
         Engine::instance().fail(3001, QStringLiteral("Argomento non valido: numero di righe %1.").arg(maxRows), SrcRecordset);
-    // Cells in array order (field varies fastest); a forward-only row is moved, not copied,
-    // since the next fetch overwrites it. The row count of a forward-only recordset is not known
-    // beforehand: room for up to 65536 rows is reserved (address space only, until written).
-    const int fields = FieldCount();
-    const int ahead = m_type == dbOpenForwardOnly ? 65536 : std::max(0, static_cast<int>(m_rows.size()) - std::max(m_pos, 0));
+    // The cells in array order (the field varies fastest), handed over to the array.
+    const std::size_t fields = m_names.size();
     std::vector<Variant> cells;
-    cells.reserve(static_cast<std::size_t>(std::min(maxRows, ahead)) * static_cast<std::size_t>(fields));
     int count = 0;
-    while (count < maxRows && !Eof()) {
-        if (m_type == dbOpenForwardOnly) {
+    if (m_type == dbOpenForwardOnly) {
+        if (maxRows > 0 && !Eof()) {
+            // The row count is not known beforehand: room is reserved for up to maxRows rows
+            // within a bound (untouched room costs address space only), then grows as needed.
+            constexpr std::size_t ReserveCells = std::size_t{1} << 20;
+            cells.reserve(std::min(static_cast<std::size_t>(maxRows) * fields, std::max(ReserveCells, fields)));
+            // The current row is moved, not copied (the next fetch would overwrite it); the
+            // rows after it are read straight into the cells, and the row after the last one
+            // read becomes the current row, as MoveNext would leave it.
             for (Variant &v : m_rows.front())
                 cells.push_back(std::move(v));
-        } else {
-            const std::vector<Variant> &row = current();
+            count = 1;
+            while (count < maxRows && step()) {
+                readRow(cells);
+                ++count;
+            }
+            if (count == maxRows)
+                fetch();
+            if (cells.capacity() / 2 > cells.size())
+                cells.shrink_to_fit();
+        }
+    } else if (maxRows > 0 && !Eof()) {
+        static_cast<void>(current());  // error 3021 before the first row
+        const int rows = std::min(maxRows, static_cast<int>(m_rows.size()) - m_pos);
+        cells.reserve(static_cast<std::size_t>(rows) * fields);
+        for (; count < rows; ++count, ++m_pos) {
+            const std::vector<Variant> &row = m_rows[static_cast<std::size_t>(m_pos)];
             cells.insert(cells.end(), row.begin(), row.end());
         }
-        ++count;
-        MoveNext();
     }
-    Variant out = Variant::array(vbVariant, {Array::Bounds{0, fields - 1}, Array::Bounds{0, count - 1}});
-    Array *a = out.arrayValue();
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        a->setFlat(i, cells[i]);
-    return out;
+    return Variant(Array(vbVariant, {Array::Bounds{0, static_cast<int>(fields) - 1}, Array::Bounds{0, count - 1}},
+                         std::move(cells)));
 }
 
 Field Recordset::Fields(const Variant &indexOrName) const

@@ -115,6 +115,8 @@ private:
     friend class Field;
     Recordset(std::shared_ptr<Database> db, const QString &sql, int type);
     void fetch();                        // forward-only: steps to the next row
+    bool step();                         // forward-only: steps the statement; false at the end
+    void readRow(std::vector<Variant> &cells);  // appends the statement's row
     [[nodiscard]] Variant cell(int row, int field) const;
     [[nodiscard]] const std::vector<Variant> &current() const;
     void checkOpen() const;

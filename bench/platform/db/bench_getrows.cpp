@@ -68,7 +68,9 @@ private:
     QString m_path;
 };
 
-// One pass of the plain loop: every column read with its natural accessor.
+// One pass of the plain loop: every column read with its natural accessor. The plain loop's
+// connection is opened like the engine's (read-only, without SQLite's per-connection mutex), so
+// that the comparison is between equals.
 double plainPass(sqlite3 *h)
 {
     sqlite3_stmt *stmt = nullptr;
@@ -95,7 +97,7 @@ double plainSeconds()
 {
     static const double seconds = [] {
         sqlite3 *h = nullptr;
-        sqlite3_open_v2(BenchFile::instance().path().toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open_v2(BenchFile::instance().path().toUtf8().constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         double best = 1e9;
         for (int i = 0; i < 5; ++i) {
             const auto start = std::chrono::steady_clock::now();
@@ -111,7 +113,7 @@ double plainSeconds()
 void BM_SqlitePlainLoop(benchmark::State &state)
 {
     sqlite3 *h = nullptr;
-    sqlite3_open_v2(BenchFile::instance().path().toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(BenchFile::instance().path().toUtf8().constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     for (auto _ : state)
         benchmark::DoNotOptimize(plainPass(h));
     sqlite3_close_v2(h);

@@ -1,0 +1,433 @@
+// lxkit chart SPEC.json -o OUT.png: builds a chart from a JSON description (properties, series,
+// free grid values and labels, keys, autoscales), redraws it and writes the picture, and on
+// request a JSON report of the result and the saved properties.
+#include "cli.h"
+
+#include "chart/chartproperties.h"
+#include "chart/ulxgrafico.h"
+#include "platform/core/error.h"
+#include "platform/gfx/surface.h"
+#include "platform/host/messages.h"
+#include "platform/host/propertybag.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <cmath>
+#include <functional>
+
+namespace lxkit {
+
+namespace {
+
+using LxChart::PropertyForm;
+
+QString describe(const QJsonValue &v)
+{
+    switch (v.type()) {
+    case QJsonValue::Bool: return QStringLiteral("a boolean");
+    case QJsonValue::Double: return QStringLiteral("a number");
+    case QJsonValue::String: return QStringLiteral("a text");
+    case QJsonValue::Array: return QStringLiteral("an array");
+    case QJsonValue::Object: return QStringLiteral("an object");
+    default: return QStringLiteral("null");
+    }
+}
+
+[[noreturn]] void expected(const QString &what, const QString &kind, const QJsonValue &v)
+{
+    throw UsageError(QStringLiteral("%1 expects %2, not %3").arg(what, kind, describe(v)));
+}
+
+double number(const QString &what, const QJsonValue &v)
+{
+    if (!v.isDouble())
+        expected(what, QStringLiteral("a number"), v);
+    return v.toDouble();
+}
+
+double whole(const QString &what, const QJsonValue &v, double low, double high)
+{
+    const double d = number(what, v);
+    if (d != std::trunc(d) || d < low || d > high)
+        throw UsageError(QStringLiteral("%1 expects a whole number from %2 to %3").arg(what).arg(low, 0, 'f', 0).arg(high, 0, 'f', 0));
+    return d;
+}
+
+bool boolean(const QString &what, const QJsonValue &v)
+{
+    if (!v.isBool())
+        expected(what, QStringLiteral("true or false"), v);
+    return v.toBool();
+}
+
+QString text(const QString &what, const QJsonValue &v)
+{
+    if (!v.isString())
+        expected(what, QStringLiteral("a text"), v);
+    return v.toString();
+}
+
+QJsonArray array(const QString &what, const QJsonValue &v)
+{
+    if (!v.isArray())
+        expected(what, QStringLiteral("an array"), v);
+    return v.toArray();
+}
+
+quint32 color(const QString &what, const QJsonValue &v)
+{
+    const double d = whole(what, v, -2147483648.0, 4294967295.0);
+    return d < 0 ? quint32(std::int64_t(d) + 4294967296LL) : quint32(d);
+}
+
+// A JSON value as the variant a property of the given form takes.
+lx::Variant propertyValue(const QString &name, PropertyForm form, const QJsonValue &v)
+{
+    switch (form) {
+    case PropertyForm::Boolean: return lx::Variant(boolean(name, v));
+    case PropertyForm::Integer: return lx::Variant(std::int16_t(whole(name, v, -32768, 32767)));
+    case PropertyForm::Long: return lx::Variant(std::int32_t(whole(name, v, -2147483648.0, 2147483647.0)));
+    case PropertyForm::Single: return lx::Variant(number(name, v));
+    case PropertyForm::Text: return lx::Variant(text(name, v));
+    case PropertyForm::Color: return lx::Variant(double(color(name, v)));
+    }
+    return {};
+}
+
+QJsonValue propertyJson(PropertyForm form, const lx::Variant &v)
+{
+    switch (form) {
+    case PropertyForm::Boolean: return v.toBool();
+    case PropertyForm::Integer:
+    case PropertyForm::Long: return double(v.toLong());
+    case PropertyForm::Single: return double(v.toSingle());
+    case PropertyForm::Text: return v.toString();
+    case PropertyForm::Color: return double(quint32(v.toLong()));
+    }
+    return {};
+}
+
+using SerieSetter = std::function<void(LxChart::clsDataSerie &, const QString &, const QJsonValue &)>;
+
+const QList<std::pair<QString, SerieSetter>> &serieAttributes()
+{
+    using S = LxChart::clsDataSerie;
+    static const QList<std::pair<QString, SerieSetter>> table = {
+        {QStringLiteral("Visible"), [](S &s, const QString &n, const QJsonValue &v) { s.setVisible(boolean(n, v)); }},
+        {QStringLiteral("Histogram"), [](S &s, const QString &n, const QJsonValue &v) { s.setHistogram(boolean(n, v)); }},
+        {QStringLiteral("YBaseHist"), [](S &s, const QString &n, const QJsonValue &v) { s.setYBaseHist(float(number(n, v))); }},
+        {QStringLiteral("HistAutoFit"), [](S &s, const QString &n, const QJsonValue &v) { s.setHistAutoFit(boolean(n, v)); }},
+        {QStringLiteral("HalfHistWidth"), [](S &s, const QString &n, const QJsonValue &v) { s.setHalfHistWidth(std::int32_t(whole(n, v, -2147483648.0, 2147483647.0))); }},
+        {QStringLiteral("HistRatioWidth"), [](S &s, const QString &n, const QJsonValue &v) { s.setHistRatioWidth(float(number(n, v))); }},
+        {QStringLiteral("DataColor"), [](S &s, const QString &n, const QJsonValue &v) { s.setDataColor(color(n, v)); }},
+        {QStringLiteral("DataThickness"), [](S &s, const QString &n, const QJsonValue &v) { s.setDataThickness(std::int32_t(whole(n, v, -2147483648.0, 2147483647.0))); }},
+        {QStringLiteral("DataStyle"), [](S &s, const QString &n, const QJsonValue &v) { s.setDataStyle(std::int16_t(whole(n, v, -32768, 32767))); }},
+        {QStringLiteral("MarkersOn"), [](S &s, const QString &n, const QJsonValue &v) { s.setMarkersOn(boolean(n, v)); }},
+        {QStringLiteral("MarkersStyle"), [](S &s, const QString &n, const QJsonValue &v) { s.setMarkersStyle(LxChart::emkMarkerStyle(whole(n, v, -2147483648.0, 2147483647.0))); }},
+        {QStringLiteral("MarkersSize"), [](S &s, const QString &n, const QJsonValue &v) { s.setMarkersSize(std::int32_t(whole(n, v, -2147483648.0, 2147483647.0))); }},
+        {QStringLiteral("MarkersFill"), [](S &s, const QString &n, const QJsonValue &v) { s.setMarkersFill(boolean(n, v)); }},
+        {QStringLiteral("FilledUnderY"), [](S &s, const QString &n, const QJsonValue &v) { s.setFilledUnderY(boolean(n, v)); }},
+        {QStringLiteral("FillColorUnderY"), [](S &s, const QString &n, const QJsonValue &v) { s.setFillColorUnderY(color(n, v)); }},
+        {QStringLiteral("LegendText"), [](S &s, const QString &n, const QJsonValue &v) { s.setLegendText(text(n, v)); }},
+        {QStringLiteral("LegendTextVisible"), [](S &s, const QString &n, const QJsonValue &v) { s.setLegendTextVisible(boolean(n, v)); }},
+    };
+    return table;
+}
+
+// The nodes of one series: [[x, y, marker], ...] with the marker flag optional (false).
+lx::Variant nodeArray(const QString &what, const QJsonValue &v)
+{
+    const QJsonArray rows = array(what, v);
+    if (rows.isEmpty())
+        throw UsageError(QStringLiteral("%1 has no nodes").arg(what));
+    lx::Variant a = lx::Variant::array(lx::vbVariant, {{0, 2}, {0, int(rows.size()) - 1}});
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString node = QStringLiteral("%1[%2]").arg(what).arg(i);
+        const QJsonArray r = array(node, rows.at(i));
+        if (r.size() < 2 || r.size() > 3)
+            throw UsageError(QStringLiteral("%1 expects [x, y] or [x, y, marker]").arg(node));
+        a.setAt({0, i}, lx::Variant(number(node, r.at(0))));
+        a.setAt({1, i}, lx::Variant(number(node, r.at(1))));
+        a.setAt({2, i}, lx::Variant(r.size() == 3 && (r.at(2).isBool() ? r.at(2).toBool() : number(node, r.at(2)) != 0)));
+    }
+    return a;
+}
+
+lx::Variant numberList(const QString &what, const QJsonValue &v)
+{
+    std::vector<lx::Variant> out;
+    for (const QJsonValue &e : array(what, v))
+        out.push_back(lx::Variant(number(what, e)));
+    return lx::Variant::list(std::move(out));
+}
+
+lx::Variant textList(const QString &what, const QJsonValue &v)
+{
+    std::vector<lx::Variant> out;
+    for (const QJsonValue &e : array(what, v))
+        out.push_back(lx::Variant(text(what, e)));
+    return lx::Variant::list(std::move(out));
+}
+
+QJsonObject readSpec(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw UsageError(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        throw UsageError(QStringLiteral("%1 is not valid JSON at offset %2: %3").arg(path).arg(error.offset).arg(error.errorString()));
+    if (!doc.isObject())
+        throw UsageError(QStringLiteral("%1 must hold a JSON object").arg(path));
+    return doc.object();
+}
+
+void checkKeys(const QJsonObject &o, const QStringList &known, const QString &where)
+{
+    for (auto it = o.begin(); it != o.end(); ++it)
+        if (!known.contains(it.key()))
+            throw UsageError(QStringLiteral("unknown key in %1: %2").arg(where, it.key()));
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw lx::Error(75, QStringLiteral("Impossibile scrivere %1").arg(path), QStringLiteral("lxkit"));
+}
+
+} // namespace
+
+int cmdChart(Args &args)
+{
+    QString specPath, outPath, reportPath, propsIn, propsOut;
+    while (!args.atEnd()) {
+        const QString a = args.take();
+        if (a == QLatin1String("-o"))
+            outPath = args.value(a);
+        else if (a == QLatin1String("--report"))
+            reportPath = args.value(a);
+        else if (a == QLatin1String("--props-in"))
+            propsIn = args.value(a);
+        else if (a == QLatin1String("--props-out"))
+            propsOut = args.value(a);
+        else if (a.startsWith(QLatin1Char('-')))
+            throw UsageError(QStringLiteral("unknown option: %1").arg(a));
+        else if (specPath.isEmpty())
+            specPath = a;
+        else
+            throw UsageError(QStringLiteral("expects one SPEC file"));
+    }
+    if (specPath.isEmpty())
+        throw UsageError(QStringLiteral("expects SPEC.json"));
+    if (outPath.isEmpty())
+        throw UsageError(QStringLiteral("expects -o OUT.png"));
+
+    const QJsonObject spec = readSpec(specPath);
+    checkKeys(spec, {QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("properties"),
+                     QStringLiteral("series"), QStringLiteral("freeGridX"), QStringLiteral("freeGridY"),
+                     QStringLiteral("userLabelsX"), QStringLiteral("userLabelsY"),
+                     QStringLiteral("autoscale"), QStringLiteral("setKeys")},
+              QStringLiteral("SPEC"));
+    const int width = int(whole(QStringLiteral("width"), spec.value(QStringLiteral("width")), 1, 32767));
+    const int height = int(whole(QStringLiteral("height"), spec.value(QStringLiteral("height")), 1, 32767));
+
+    // Everything in the spec is read before anything is applied, so that bad input changes nothing.
+    QList<std::pair<LxChart::PropertyInfo, lx::Variant>> properties;
+    if (spec.contains(QStringLiteral("properties"))) {
+        const QJsonValue pv = spec.value(QStringLiteral("properties"));
+        if (!pv.isObject())
+            expected(QStringLiteral("properties"), QStringLiteral("an object"), pv);
+        const QJsonObject given = pv.toObject();
+        QStringList used;
+        for (const LxChart::PropertyInfo &info : LxChart::chartProperties()) {
+            for (auto it = given.begin(); it != given.end(); ++it) {
+                if (it.key().compare(info.name, Qt::CaseInsensitive) != 0)
+                    continue;
+                if (!info.writable)
+                    throw UsageError(QStringLiteral("property %1 is read-only").arg(info.name));
+                properties.append({info, propertyValue(info.name, info.form, it.value())});
+                used << it.key();
+            }
+        }
+        for (auto it = given.begin(); it != given.end(); ++it)
+            if (!used.contains(it.key()))
+                throw UsageError(QStringLiteral("unknown property: %1").arg(it.key()));
+    }
+    struct Serie
+    {
+        lx::Variant nodes;
+        QList<std::pair<SerieSetter, QJsonValue>> attributes;
+        QStringList names;
+    };
+    QList<Serie> series;
+    const QJsonArray seriesJson = spec.contains(QStringLiteral("series"))
+                                      ? array(QStringLiteral("series"), spec.value(QStringLiteral("series")))
+                                      : QJsonArray();
+    for (int i = 0; i < seriesJson.size(); ++i) {
+        const QString where = QStringLiteral("series[%1]").arg(i);
+        if (!seriesJson.at(i).isObject())
+            expected(where, QStringLiteral("an object"), seriesJson.at(i));
+        const QJsonObject o = seriesJson.at(i).toObject();
+        if (!o.contains(QStringLiteral("data")))
+            throw UsageError(QStringLiteral("%1 has no data").arg(where));
+        Serie s;
+        s.nodes = nodeArray(where + QStringLiteral(".data"), o.value(QStringLiteral("data")));
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            if (it.key() == QLatin1String("data"))
+                continue;
+            bool known = false;
+            for (const auto &[name, set] : serieAttributes()) {
+                if (name.compare(it.key(), Qt::CaseInsensitive) == 0) {
+                    s.attributes.append({set, it.value()});
+                    s.names << where + QLatin1Char('.') + name;
+                    known = true;
+                }
+            }
+            if (!known)
+                throw UsageError(QStringLiteral("unknown attribute in %1: %2").arg(where, it.key()));
+        }
+        series.append(s);
+    }
+    struct Scale
+    {
+        bool y;
+        bool allSeries;
+        bool allExtent;
+        std::int16_t mode;
+    };
+    QList<Scale> scales;
+    if (spec.contains(QStringLiteral("autoscale"))) {
+        const QJsonArray list = array(QStringLiteral("autoscale"), spec.value(QStringLiteral("autoscale")));
+        for (int i = 0; i < list.size(); ++i) {
+            const QString where = QStringLiteral("autoscale[%1]").arg(i);
+            if (!list.at(i).isObject())
+                expected(where, QStringLiteral("an object"), list.at(i));
+            const QJsonObject o = list.at(i).toObject();
+            checkKeys(o, {QStringLiteral("axis"), QStringLiteral("allSeries"), QStringLiteral("allExtent"), QStringLiteral("mode")}, where);
+            const QString axis = text(where + QStringLiteral(".axis"), o.value(QStringLiteral("axis")));
+            if (axis != QLatin1String("X") && axis != QLatin1String("Y"))
+                throw UsageError(QStringLiteral("%1.axis expects \"X\" or \"Y\"").arg(where));
+            scales.append({axis == QLatin1String("Y"),
+                           o.contains(QStringLiteral("allSeries")) && boolean(where + QStringLiteral(".allSeries"), o.value(QStringLiteral("allSeries"))),
+                           o.contains(QStringLiteral("allExtent")) && boolean(where + QStringLiteral(".allExtent"), o.value(QStringLiteral("allExtent"))),
+                           std::int16_t(o.contains(QStringLiteral("mode")) ? whole(where + QStringLiteral(".mode"), o.value(QStringLiteral("mode")), -32768, 32767) : 0)});
+        }
+    }
+    QList<std::pair<std::int32_t, QString>> keys;
+    if (spec.contains(QStringLiteral("setKeys"))) {
+        for (const QJsonValue &k : array(QStringLiteral("setKeys"), spec.value(QStringLiteral("setKeys")))) {
+            const QJsonArray pair = array(QStringLiteral("setKeys"), k);
+            if (pair.size() != 2)
+                throw UsageError(QStringLiteral("setKeys expects [index, key] pairs"));
+            keys.append({std::int32_t(whole(QStringLiteral("setKeys index"), pair.at(0), -2147483648.0, 2147483647.0)),
+                         text(QStringLiteral("setKeys key"), pair.at(1))});
+        }
+    }
+    const auto optionalList = [&](const char *name, bool texts) -> std::optional<lx::Variant> {
+        const QString key = QString::fromLatin1(name);
+        if (!spec.contains(key))
+            return std::nullopt;
+        return texts ? textList(key, spec.value(key)) : numberList(key, spec.value(key));
+    };
+    const std::optional<lx::Variant> freeX = optionalList("freeGridX", false);
+    const std::optional<lx::Variant> freeY = optionalList("freeGridY", false);
+    const std::optional<lx::Variant> labelsX = optionalList("userLabelsX", true);
+    const std::optional<lx::Variant> labelsY = optionalList("userLabelsY", true);
+
+    // Duplicate-key boxes go to standard error and take their default button.
+    lx::host::ConsoleMessageService boxes;
+    lx::host::MessageService *previous = lx::host::setMessageService(&boxes);
+    struct Restore
+    {
+        lx::host::MessageService *service;
+        ~Restore() { lx::host::setMessageService(service); }
+    } restore{previous};
+
+    LxChart::ulxGrafico chart;
+    chart.resize(width, height);
+    if (!propsIn.isEmpty()) {
+        lx::host::FilePropertyBag bag(propsIn);
+        if (!bag.load())
+            throw *bag.lastError();
+        chart.ReadProperties(bag);
+    }
+    for (const auto &[info, value] : std::as_const(properties))
+        LxChart::setChartProperty(chart, info.name, value);
+    if (freeX)
+        chart.SetValuesXGrid(*freeX);
+    if (freeY)
+        chart.SetValuesYGrid(*freeY);
+    if (labelsX)
+        chart.SetUserLabelGridX(*labelsX);
+    if (labelsY)
+        chart.SetUserLabelGridY(*labelsY);
+    for (const Serie &s : std::as_const(series)) {
+        chart.AddDataSerie(s.nodes);
+        const LxChart::DataSeriePtr added = chart.Series(std::int16_t(chart.DataSeriesCount()));
+        for (qsizetype i = 0; i < s.attributes.size(); ++i)
+            s.attributes[i].first(*added, s.names[i], s.attributes[i].second);
+    }
+    for (const auto &[index, key] : std::as_const(keys))
+        chart.SetKey(lx::Variant(index), key);
+    for (const Scale &sc : std::as_const(scales)) {
+        if (sc.y)
+            chart.SetAutoScaleY(sc.allSeries, sc.allExtent, sc.mode);
+        else
+            chart.SetAutoScaleX(sc.allSeries, sc.allExtent, sc.mode);
+    }
+    chart.Redraw();
+
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!chart.hdc()->image().save(&buffer, "PNG"))
+            throw lx::Error(75, QStringLiteral("Impossibile codificare l'immagine"), QStringLiteral("lxkit"));
+    }
+    writeFile(outPath, png);
+
+    if (!propsOut.isEmpty()) {
+        lx::host::FilePropertyBag bag(propsOut);
+        chart.WriteProperties(bag);
+        if (!bag.save())
+            throw *bag.lastError();
+    }
+    if (!reportPath.isEmpty()) {
+        const LxChart::ChartScale &sc = chart.scale();
+        QJsonObject report;
+        report.insert(QStringLiteral("plot"), QJsonObject{{QStringLiteral("left"), sc.plot.Left},
+                                                          {QStringLiteral("top"), sc.plot.Top},
+                                                          {QStringLiteral("right"), sc.plot.Right},
+                                                          {QStringLiteral("bottom"), sc.plot.Bottom}});
+        report.insert(QStringLiteral("scaleValid"), sc.valid);
+        report.insert(QStringLiteral("gridValid"), chart.gridValid());
+        QJsonObject props;
+        for (const LxChart::PropertyInfo &info : LxChart::chartProperties())
+            if (info.readable)
+                props.insert(info.name, propertyJson(info.form, LxChart::getChartProperty(chart, info.name)));
+        report.insert(QStringLiteral("properties"), props);
+        QJsonArray list;
+        for (std::int16_t i = 1; i <= chart.DataSeriesCount(); ++i) {
+            const LxChart::DataSeriePtr s = chart.Series(i);
+            QList<LxChart::tNodePoint> nodes;
+            QList<LxChart::POINTAPI> pic;
+            s->GetData(nodes, pic);
+            QJsonArray points;
+            for (const LxChart::POINTAPI &p : std::as_const(pic))
+                points.append(QJsonArray{p.x, p.y});
+            list.append(QJsonObject{{QStringLiteral("key"), s->Key()}, {QStringLiteral("points"), points}});
+        }
+        report.insert(QStringLiteral("series"), list);
+        writeFile(reportPath, QJsonDocument(report).toJson(QJsonDocument::Indented));
+    }
+    return 0;
+}
+
+} // namespace lxkit

@@ -1,0 +1,55 @@
+// lxkit pattern: the hatch preview of one code (the layer editor's material preview) as a PNG.
+#include "cli.h"
+
+#include "kit/layers/ulxpattern.h"
+#include "platform/core/error.h"
+#include "platform/gfx/picturebox.h"
+
+#include <cstdio>
+
+namespace lxkit {
+
+int cmdPattern(Args &args)
+{
+    QString code, out;
+    bool haveCode = false;
+    int size = 200;
+    while (!args.atEnd()) {
+        const QString a = args.take();
+        if (a == QLatin1String("-o") || a == QLatin1String("--out")) {
+            out = args.value(a);
+        } else if (a == QLatin1String("--size")) {
+            const QString v = args.value(a);
+            bool ok = false;
+            size = v.toInt(&ok);
+            if (!ok || size < 16 || size > 8192)
+                throw UsageError(QStringLiteral("--size expects a whole number from 16 to 8192: %1").arg(v));
+        } else if (a.startsWith(QLatin1String("--"))) {
+            throw UsageError(QStringLiteral("unknown option: %1").arg(a));
+        } else if (!haveCode) {
+            code = a;
+            haveCode = true;
+        } else {
+            throw UsageError(QStringLiteral("unexpected argument: %1").arg(a));
+        }
+    }
+    if (!haveCode)
+        throw UsageError(QStringLiteral("expects a hatch CODE"));
+    if (out.isEmpty())
+        throw UsageError(QStringLiteral("expects -o FILE.png"));
+
+    // The material preview of the layer editor: a 2400-unit square, no margin, vertical strips.
+    LxKit::ulxPattern pattern;
+    pattern.setBorderStyle(0);
+    pattern.resize(size, size);
+    pattern.setScaleSize(2400);
+    pattern.setScaleBorder(0);
+    pattern.Cls();
+    pattern.setSymbol(code);
+    if (!pattern.PictureBox()->surface().image().save(out, "PNG"))
+        throw lx::Error(75, QStringLiteral("Impossibile scrivere %1").arg(out), QStringLiteral("lxkit"));
+    std::printf("%s\n", out.toUtf8().constData());
+    return 0;
+}
+
+} // namespace lxkit

@@ -1,0 +1,222 @@
+#include "layerjob.h"
+
+#include "cli.h"
+
+#include "kit/layers/ulxpattern.h"
+#include "platform/core/error.h"
+#include "platform/core/numread.h"
+#include "platform/db/engine.h"
+#include "platform/gfx/picturebox.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace lxkit {
+
+namespace {
+
+// One CSV record: comma-separated, fields with a comma or quote are quoted, quotes doubled inside.
+QStringList csvRecord(const QString &line)
+{
+    QStringList out;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
+                    field += c;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            out << field;
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    out << field;
+    return out;
+}
+
+// The layer-record key that a column name stands for (without regard to case), or "".
+QString layerKeyOf(const QString &name)
+{
+    for (const QString &key : LxKit::layerKeys())
+        if (key.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return key;
+    return QString();
+}
+
+QString jsonNumber(float v)
+{
+    if (!std::isfinite(v))
+        return QStringLiteral("null");
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return QString::fromLatin1(buf, r.ptr - buf);
+}
+
+} // namespace
+
+QString jsonString(const QString &text)
+{
+    const QByteArray doc = QJsonDocument(QJsonArray{QJsonValue(text)}).toJson(QJsonDocument::Compact);
+    // "[" + the string literal + "]"
+    return QString::fromUtf8(doc.mid(1, doc.size() - 2));
+}
+
+void loadLayersFromDb(LxKit::MemoryLayerRows &rows, const QString &file, const QString &password,
+                      const QString &table, qint32 code)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_ ]*$"));
+    if (!plain.match(table).hasMatch())
+        throw UsageError(QStringLiteral("not a table name: %1").arg(table));
+    auto ws = lx::db::Engine::instance().Workspaces(lx::Variant(std::int32_t{0}));
+    const QString connect = password.isEmpty()
+        ? QString()
+        : QStringLiteral(";") + lx::db::connectAttribute(QStringLiteral("PWD"), password);
+    auto db = ws->OpenDatabase(file, false, true, connect);
+    try {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE Codice=%2 ORDER BY Strato")
+                                        .arg(table)
+                                        .arg(code),
+                                    lx::db::dbOpenForwardOnly);
+        QList<QPair<int, QString>> fields;
+        for (int i = 0; i < rs->FieldCount(); ++i) {
+            const QString key = layerKeyOf(rs->Fields(i).Name());
+            if (!key.isEmpty() && key != QLatin1String("RV"))
+                fields << qMakePair(i, key);
+        }
+        while (!rs->Eof()) {
+            LxKit::MemoryLayerRows::Row row;
+            for (const auto &[index, key] : std::as_const(fields))
+                row.insert(key, rs->Fields(index).Value());
+            rows.appendRow(row);
+            rs->MoveNext();
+        }
+        rs->Close();
+    } catch (...) {
+        db->Close();
+        throw;
+    }
+    db->Close();
+}
+
+void loadLayersFromCsv(LxKit::MemoryLayerRows &rows, const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw UsageError(QStringLiteral("cannot read the CSV file: %1").arg(path));
+    QTextStream in(&f);
+    in.setEncoding(QStringConverter::Utf8);
+    QString headerLine = in.readLine();
+    if (headerLine.startsWith(QChar(0xFEFF)))
+        headerLine.remove(0, 1);
+    const QStringList header = csvRecord(headerLine);
+    QStringList keys;
+    int strato = -1;
+    for (qsizetype i = 0; i < header.size(); ++i) {
+        const QString name = header.at(i).trimmed();
+        if (name.compare(QLatin1String("Strato"), Qt::CaseInsensitive) == 0) {
+            strato = static_cast<int>(i);
+            keys << QString();
+            continue;
+        }
+        const QString key = layerKeyOf(name);
+        if (key.isEmpty())
+            throw UsageError(QStringLiteral("%1: unknown layer field: %2").arg(path, name));
+        keys << key;
+    }
+    QList<QPair<double, LxKit::MemoryLayerRows::Row>> read;
+    int lineNo = 1;
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        ++lineNo;
+        if (line.trimmed().isEmpty())
+            continue;
+        const QStringList cells = csvRecord(line);
+        if (cells.size() > keys.size())
+            throw UsageError(QStringLiteral("%1: line %2 has more fields than the header").arg(path).arg(lineNo));
+        LxKit::MemoryLayerRows::Row row;
+        double order = read.size();
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (i == strato)
+                order = lx::valComma(lx::Variant(cells.at(i)));
+            else
+                row.insert(keys.at(i), lx::Variant(cells.at(i)));
+        }
+        read << qMakePair(order, row);
+    }
+    std::stable_sort(read.begin(), read.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[order, row] : std::as_const(read))
+        rows.appendRow(row);
+}
+
+QString uvalueJson(const LxKit::LayerCalculation &calc, const LxKit::LayerRows &rows, bool computed)
+{
+    QString out;
+    out += QStringLiteral("{\"Thickness\":") + jsonString(calc.Thickness());
+    out += QStringLiteral(",\"Trasmittanza\":") + jsonNumber(calc.Trasmittanza());
+    out += QStringLiteral(",\"MassaSup\":") + jsonNumber(calc.MassaSup());
+    out += QStringLiteral(",\"Permeanza95\":") + jsonNumber(calc.Permeanza95());
+    out += QStringLiteral(",\"TrasmPannUp\":") + jsonNumber(calc.TrasmPannUp());
+    out += QStringLiteral(",\"TrasmPannDown\":") + jsonNumber(calc.TrasmPannDown());
+    out += QStringLiteral(",\"computed\":") + (computed ? QStringLiteral("true") : QStringLiteral("false"));
+    out += QStringLiteral(",\"rows\":[");
+    for (int r = 1; r <= rows.rowCount(); ++r) {
+        if (r > 1)
+            out += QLatin1Char(',');
+        out += QLatin1Char('{');
+        bool first = true;
+        for (const char *key : {"CodMateriale", "MassaVol", "Conduttivita", "RV"}) {
+            const QString k = QString::fromLatin1(key);
+            if (!first)
+                out += QLatin1Char(',');
+            first = false;
+            out += jsonString(k) + QLatin1Char(':') + jsonString(LxKit::layerCellText(k, rows.cell(r, k)));
+        }
+        out += QLatin1Char('}');
+    }
+    out += QStringLiteral("]}");
+    return out;
+}
+
+void drawSectionPng(const LxKit::LayerCalculation &calc, const QString &path, int size, bool vertical,
+                    bool numbers, int mark)
+{
+    LxKit::ulxPattern pattern;
+    pattern.setBorderStyle(0);
+    pattern.resize(size, size);
+    pattern.setScaleSize(500);
+    pattern.setScaleBorder(50);
+    pattern.setVertical(vertical);
+    pattern.setNumbers(numbers);
+    pattern.Cls();
+    QStringList codes = calc.codes();
+    QList<double> thicknesses = calc.thicknesses();
+    if (codes.isEmpty())
+        pattern.Cls();
+    else
+        pattern.DrawLayers(codes, thicknesses, static_cast<qint16>(std::clamp(mark, -1, 32767)));
+    if (!pattern.PictureBox()->surface().image().save(path, "PNG"))
+        throw lx::Error(75, QStringLiteral("Impossibile scrivere %1").arg(path), QStringLiteral("lxkit"));
+}
+
+} // namespace lxkit

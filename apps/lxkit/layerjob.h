@@ -1,0 +1,37 @@
+// Layered structures for lxkit uvalue and the demo: layer rows read from a job database's layer
+// table or from a CSV file, the calculation's JSON report, and the section drawn into a PNG.
+#pragma once
+
+#include "kit/layers/layerrows.h"
+#include "kit/layers/uvalue.h"
+
+#include <QString>
+
+namespace lxkit {
+
+// The layers of structure `code` in a layer table, ordered by Strato; each field named like a
+// layer-record key fills that cell (RV takes Permeanza50). UsageError for a table name that is not
+// a plain identifier; engine errors (missing file, table, wrong password) are raised as lx::Error.
+void loadLayersFromDb(LxKit::MemoryLayerRows &rows, const QString &file, const QString &password,
+                      const QString &table, qint32 code);
+
+// The layers of a CSV file (UTF-8, comma-separated, quotes doubled, one header row naming
+// layer-record keys; a "Strato" column, when present, orders the rows). UsageError for an unknown
+// column name or a file that cannot be read.
+void loadLayersFromCsv(LxKit::MemoryLayerRows &rows, const QString &path);
+
+// {"Thickness":"...","Trasmittanza":u,...,"computed":bool,"rows":[{"CodMateriale":...,
+// "MassaVol":"...","Conduttivita":"...","RV":"..."},...]}; numbers are the single values in their
+// shortest form, display cells their text in the layer grid's formats.
+[[nodiscard]] QString uvalueJson(const LxKit::LayerCalculation &calc, const LxKit::LayerRows &rows, bool computed);
+
+// Draws the section of the last Redraw as the layer editor does (scale size 500 mm, border 50)
+// on a square picture of `size` pixels and saves it as PNG; mark is the 0-based layer to mark
+// (-1 none). Error 75 when the file cannot be written.
+void drawSectionPng(const LxKit::LayerCalculation &calc, const QString &path, int size, bool vertical,
+                    bool numbers, int mark);
+
+// A JSON string literal.
+[[nodiscard]] QString jsonString(const QString &text);
+
+} // namespace lxkit

@@ -1,0 +1,61 @@
+// The chart's scales: the plot rectangle, the data extent of both axes, linear and logarithmic
+// transforms between data (model) coordinates and pixels. A value type with no drawing.
+#pragma once
+
+#include "chart/chartdefs.h"
+#include "chart/lxchart_export.h"
+
+#include <cstdint>
+
+namespace LxChart {
+
+class LXCHART_EXPORT ChartScale
+{
+public:
+    // Inputs: the plot rectangle in pixels and the extent of each axis in data units.
+    RECT plot;
+    float startX = 0.0f;
+    float endX = 10.0f;
+    float startY = 0.0f;
+    float endY = 10.0f;
+    bool logX = false;
+    bool logY = false;
+
+    // Derived by compute().
+    bool valid = false;
+    std::int32_t plotWidth = 0;
+    std::int32_t plotHeight = 0;
+    // Pixels per data unit and extents of the last computation of a linear axis (kept while
+    // the axis is logarithmic: 0 when it never was linear).
+    double pixelsPerUnitX = 0.0;
+    double pixelsPerUnitY = 0.0;
+    double rangeX = 0.0;
+    double rangeY = 0.0;
+    double logStartX = 0.0;
+    double logEndX = 0.0;
+    double logStartY = 0.0;
+    double logEndY = 0.0;
+
+    // The plot rectangle of a surface of the given size with the four borders: the right and
+    // bottom edges stay 5 pixels further in, to leave room for the shadow.
+    [[nodiscard]] static RECT plotRect(int surfaceWidth, int surfaceHeight, std::int32_t left,
+                                       std::int32_t top, std::int32_t right, std::int32_t bottom);
+
+    // The scale computation: sets valid, the plot size and the per-axis factors. An empty or
+    // inverted plot rectangle or extent, or a non-positive extent on a logarithmic axis, clears
+    // valid (and stops there, leaving later factors as they were).
+    void compute();
+
+    // Data to pixel, to the nearest pixel with halves to even: 32-bit on a linear axis, 16-bit
+    // on a logarithmic one (error 6 beyond); the logarithm of a value <= 0 is error 5.
+    [[nodiscard]] std::int32_t xToPixel(double x) const;
+    [[nodiscard]] std::int32_t yToPixel(double y) const;
+    // Pixel to data.
+    [[nodiscard]] double pixelToX(double px) const;
+    [[nodiscard]] double pixelToY(double py) const;
+    // Whether a coordinate can be transformed on this axis (positive on a logarithmic one).
+    [[nodiscard]] bool drawableX(double x) const { return !logX || x > 0.0; }
+    [[nodiscard]] bool drawableY(double y) const { return !logY || y > 0.0; }
+};
+
+} // namespace LxChart

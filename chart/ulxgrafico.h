@@ -1,0 +1,383 @@
+// LxChart::ulxGrafico: the XY chart control: keyed data series, fixed or automatic scales on
+// linear or logarithmic axes, grid, labels, titles, axes, legend, and the drawing of the series
+// on a persistent picture. Setters at design time refresh a preview; at run time the chart
+// draws only on Redraw.
+#pragma once
+
+#include "chart/chartdefs.h"
+#include "chart/chartscale.h"
+#include "chart/dataserie.h"
+#include "chart/lxchart_export.h"
+
+#include "platform/core/variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+namespace lx::gfx {
+class PictureBox;
+class Surface;
+}
+namespace lx::host {
+class PropertyBag;
+}
+
+namespace LxChart {
+
+class ulxGraficoPrivate;
+
+class LXCHART_EXPORT ulxGrafico : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(qint32 LeftBorder READ LeftBorder WRITE setLeftBorder)
+    Q_PROPERTY(qint32 TopBorder READ TopBorder WRITE setTopBorder)
+    Q_PROPERTY(qint32 RightBorder READ RightBorder WRITE setRightBorder)
+    Q_PROPERTY(qint32 BottomBorder READ BottomBorder WRITE setBottomBorder)
+    Q_PROPERTY(float StartX READ StartX WRITE setStartX)
+    Q_PROPERTY(float EndX READ EndX WRITE setEndX)
+    Q_PROPERTY(float StartY READ StartY WRITE setStartY)
+    Q_PROPERTY(float EndY READ EndY WRITE setEndY)
+    Q_PROPERTY(bool LogAxisX READ LogAxisX WRITE setLogAxisX)
+    Q_PROPERTY(bool LogAxisY READ LogAxisY WRITE setLogAxisY)
+    Q_PROPERTY(float MinGridX READ MinGridX WRITE setMinGridX)
+    Q_PROPERTY(float MaxGridX READ MaxGridX WRITE setMaxGridX)
+    Q_PROPERTY(qint32 NumStepGridX READ NumStepGridX WRITE setNumStepGridX)
+    Q_PROPERTY(qint32 NumStepMinorGridX READ NumStepMinorGridX WRITE setNumStepMinorGridX)
+    Q_PROPERTY(float MinGridY READ MinGridY WRITE setMinGridY)
+    Q_PROPERTY(float MaxGridY READ MaxGridY WRITE setMaxGridY)
+    Q_PROPERTY(qint32 NumStepGridY READ NumStepGridY WRITE setNumStepGridY)
+    Q_PROPERTY(qint32 NumStepMinorGridY READ NumStepMinorGridY WRITE setNumStepMinorGridY)
+    Q_PROPERTY(bool AutoscaleRedraw READ AutoscaleRedraw WRITE setAutoscaleRedraw)
+    Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
+    Q_PROPERTY(quint32 BorderColor READ BorderColor WRITE setBorderColor)
+    Q_PROPERTY(bool Shadow READ Shadow WRITE setShadow)
+    Q_PROPERTY(quint32 GridBackColor READ GridBackColor WRITE setGridBackColor)
+    Q_PROPERTY(bool GridFillGradient READ GridFillGradient WRITE setGridFillGradient)
+    Q_PROPERTY(quint32 GridBackColor2 READ GridBackColor2 WRITE setGridBackColor2)
+    Q_PROPERTY(bool GridXOn READ GridXOn WRITE setGridXOn)
+    Q_PROPERTY(bool GridYOn READ GridYOn WRITE setGridYOn)
+    Q_PROPERTY(bool GridStubXOn READ GridStubXOn WRITE setGridStubXOn)
+    Q_PROPERTY(bool GridStubYOn READ GridStubYOn WRITE setGridStubYOn)
+    Q_PROPERTY(quint32 GridColor READ GridColor WRITE setGridColor)
+    Q_PROPERTY(qint16 GridStyle READ GridStyle WRITE setGridStyle)
+    Q_PROPERTY(bool LabelXOn READ LabelXOn WRITE setLabelXOn)
+    Q_PROPERTY(bool LabelYOn READ LabelYOn WRITE setLabelYOn)
+    Q_PROPERTY(quint32 LabelsColor READ LabelsColor WRITE setLabelsColor)
+    Q_PROPERTY(QString LabelsFont READ LabelsFont WRITE setLabelsFont)
+    Q_PROPERTY(qint32 LabelsSize READ LabelsSize WRITE setLabelsSize)
+    Q_PROPERTY(QString FormatLabelX READ FormatLabelX WRITE setFormatLabelX)
+    Q_PROPERTY(QString FormatLabelY READ FormatLabelY WRITE setFormatLabelY)
+    Q_PROPERTY(float AngleLabelX READ AngleLabelX WRITE setAngleLabelX)
+    Q_PROPERTY(float AngleLabelY READ AngleLabelY WRITE setAngleLabelY)
+    Q_PROPERTY(bool AxisLabelXOn READ AxisLabelXOn WRITE setAxisLabelXOn)
+    Q_PROPERTY(bool AxisLabelYOn READ AxisLabelYOn WRITE setAxisLabelYOn)
+    Q_PROPERTY(QString AxisLabelX READ AxisLabelX WRITE setAxisLabelX)
+    Q_PROPERTY(QString AxisLabelY READ AxisLabelY WRITE setAxisLabelY)
+    Q_PROPERTY(LxChart::ealAlign AxisLabelXAlign READ AxisLabelXAlign WRITE setAxisLabelXAlign)
+    Q_PROPERTY(LxChart::ealAlign AxisLabelYAlign READ AxisLabelYAlign WRITE setAxisLabelYAlign)
+    Q_PROPERTY(qint32 AxisLabelXBottom READ AxisLabelXBottom WRITE setAxisLabelXBottom)
+    Q_PROPERTY(qint32 AxisLabelYLeft READ AxisLabelYLeft WRITE setAxisLabelYLeft)
+    Q_PROPERTY(QString AxisLabelXFont READ AxisLabelXFont WRITE setAxisLabelXFont)
+    Q_PROPERTY(QString AxisLabelYFont READ AxisLabelYFont WRITE setAxisLabelYFont)
+    Q_PROPERTY(qint32 AxisLabelXSize READ AxisLabelXSize WRITE setAxisLabelXSize)
+    Q_PROPERTY(qint32 AxisLabelYSize READ AxisLabelYSize WRITE setAxisLabelYSize)
+    Q_PROPERTY(quint32 AxisLabelXColor READ AxisLabelXColor WRITE setAxisLabelXColor)
+    Q_PROPERTY(quint32 AxisLabelYColor READ AxisLabelYColor WRITE setAxisLabelYColor)
+    Q_PROPERTY(bool AxisXOn READ AxisXOn WRITE setAxisXOn)
+    Q_PROPERTY(bool AxisYOn READ AxisYOn WRITE setAxisYOn)
+    Q_PROPERTY(float AxisXAtY READ AxisXAtY WRITE setAxisXAtY)
+    Q_PROPERTY(float AxisYAtX READ AxisYAtX WRITE setAxisYAtX)
+    Q_PROPERTY(quint32 AxisColor READ AxisColor WRITE setAxisColor)
+    Q_PROPERTY(bool ArrowsOn READ ArrowsOn WRITE setArrowsOn)
+    Q_PROPERTY(bool TitleOn READ TitleOn WRITE setTitleOn)
+    Q_PROPERTY(QString TitleText READ TitleText WRITE setTitleText)
+    Q_PROPERTY(LxChart::ealAlign TitleAlign READ TitleAlign WRITE setTitleAlign)
+    Q_PROPERTY(quint32 TitleColor READ TitleColor WRITE setTitleColor)
+    Q_PROPERTY(QString TitleFont READ TitleFont WRITE setTitleFont)
+    Q_PROPERTY(qint32 TitleSize READ TitleSize WRITE setTitleSize)
+    Q_PROPERTY(qint32 TitleTop READ TitleTop WRITE setTitleTop)
+    Q_PROPERTY(bool LegendOn READ LegendOn WRITE setLegendOn)
+    Q_PROPERTY(bool LegendFrameOn READ LegendFrameOn WRITE setLegendFrameOn)
+    Q_PROPERTY(quint32 LegendBorderColor READ LegendBorderColor WRITE setLegendBorderColor)
+    Q_PROPERTY(quint32 LegendBackColor READ LegendBackColor WRITE setLegendBackColor)
+    Q_PROPERTY(bool LegendShadow READ LegendShadow WRITE setLegendShadow)
+    Q_PROPERTY(qint32 LegendBottomBorder READ LegendBottomBorder WRITE setLegendBottomBorder)
+    Q_PROPERTY(LxChart::ealAlign LegendAlign READ LegendAlign WRITE setLegendAlign)
+    Q_PROPERTY(bool CrossHairOn READ CrossHairOn WRITE setCrossHairOn)
+    Q_PROPERTY(bool ToolTipOnNodes READ ToolTipOnNodes WRITE setToolTipOnNodes)
+    Q_PROPERTY(bool ToolTipInterp READ ToolTipInterp WRITE setToolTipInterp)
+    Q_PROPERTY(bool ToolTipOverArea READ ToolTipOverArea WRITE setToolTipOverArea)
+    Q_PROPERTY(quint32 ToolTipBackColor READ ToolTipBackColor WRITE setToolTipBackColor)
+    Q_PROPERTY(QString ToolTipFormatX READ ToolTipFormatX WRITE setToolTipFormatX)
+    Q_PROPERTY(QString ToolTipFormatY READ ToolTipFormatY WRITE setToolTipFormatY)
+    Q_PROPERTY(QString ToolTipPrefixX READ ToolTipPrefixX WRITE setToolTipPrefixX)
+    Q_PROPERTY(QString ToolTipPrefixY READ ToolTipPrefixY WRITE setToolTipPrefixY)
+    Q_PROPERTY(QString ToolTipSuffixX READ ToolTipSuffixX WRITE setToolTipSuffixX)
+    Q_PROPERTY(QString ToolTipSuffixY READ ToolTipSuffixY WRITE setToolTipSuffixY)
+    Q_PROPERTY(bool EnableCoordTrap READ EnableCoordTrap WRITE setEnableCoordTrap)    Q_PROPERTY(float CurrentX READ CurrentX)
+    Q_PROPERTY(float CurrentY READ CurrentY)
+    Q_PROPERTY(qint16 ControlWidth READ ControlWidth)
+    Q_PROPERTY(qint16 ControlHeight READ ControlHeight)
+
+public:
+    explicit ulxGrafico(QWidget *parent = nullptr);
+    ~ulxGrafico() override;
+
+    // --- Series ------------------------------------------------------------------------------
+    // Adds a series with the default attributes from a node array (clsDataSerie::SetData), keyed
+    // "Data" + the new count as "00", and makes it current. Draws nothing. A bad array raises
+    // the error of SetData and adds nothing.
+    void AddDataSerie(const lx::Variant &rudtFunc);
+    // The same from nodes already read (error 9 for none).
+    void AddDataSerie(const QList<tNodePoint> &nodes);
+    // Sets the key of series vlngDataSerie (1-based; error 9 outside) unless a series already
+    // has that key (case-sensitive, the series itself included): then the box "Chiave duplicata"
+    // is shown with the caption LxChart and nothing changes.
+    void SetKey(const lx::Variant &vlngDataSerie, const QString &vstrKey);
+    // Makes a series current and copies its attributes and nodes into the current-series cache
+    // (error 9 outside 1..DataSeriesCount, 6 for a HalfHistWidth beyond 16 bits).
+    void SetCurrDataSerie(std::int32_t vlngCurrentDataSerie);
+    [[nodiscard]] std::int16_t CurrentDataSerie() const;
+    // The first series whose key equals vstrKey exactly; 0 for none.
+    [[nodiscard]] std::int16_t GetIndexDataSerie(const QString &vstrKey) const;
+    // The series at a 1-based index (error 9 outside).
+    [[nodiscard]] DataSeriePtr Series(std::int16_t vintIndex) const;
+    [[nodiscard]] std::int32_t DataSeriesCount() const;
+    // Releases every series; count and current index become 0. Draws nothing.
+    void ClearData();
+
+    // --- Scales ------------------------------------------------------------------------------
+    [[nodiscard]] std::int32_t LeftBorder() const;
+    void setLeftBorder(std::int32_t value);
+    [[nodiscard]] std::int32_t TopBorder() const;
+    void setTopBorder(std::int32_t value);
+    [[nodiscard]] std::int32_t RightBorder() const;
+    void setRightBorder(std::int32_t value);
+    [[nodiscard]] std::int32_t BottomBorder() const;
+    void setBottomBorder(std::int32_t value);
+    [[nodiscard]] float StartX() const;
+    void setStartX(float value);
+    [[nodiscard]] float EndX() const;
+    void setEndX(float value);
+    [[nodiscard]] float StartY() const;
+    void setStartY(float value);
+    [[nodiscard]] float EndY() const;
+    void setEndY(float value);
+    [[nodiscard]] bool LogAxisX() const;
+    void setLogAxisX(bool value);
+    [[nodiscard]] bool LogAxisY() const;
+    void setLogAxisY(bool value);
+    [[nodiscard]] float MinGridX() const;
+    void setMinGridX(float value);
+    [[nodiscard]] float MaxGridX() const;
+    void setMaxGridX(float value);
+    [[nodiscard]] std::int32_t NumStepGridX() const;
+    void setNumStepGridX(std::int32_t value);
+    [[nodiscard]] std::int32_t NumStepMinorGridX() const;
+    void setNumStepMinorGridX(std::int32_t value);
+    [[nodiscard]] float MinGridY() const;
+    void setMinGridY(float value);
+    [[nodiscard]] float MaxGridY() const;
+    void setMaxGridY(float value);
+    [[nodiscard]] std::int32_t NumStepGridY() const;
+    void setNumStepGridY(std::int32_t value);
+    [[nodiscard]] std::int32_t NumStepMinorGridY() const;
+    void setNumStepMinorGridY(std::int32_t value);
+    [[nodiscard]] bool AutoscaleRedraw() const;
+    void setAutoscaleRedraw(bool value);
+    [[nodiscard]] quint32 BackColor() const;
+    void setBackColor(quint32 value);
+    [[nodiscard]] quint32 BorderColor() const;
+    void setBorderColor(quint32 value);
+    [[nodiscard]] bool Shadow() const;
+    void setShadow(bool value);
+    [[nodiscard]] quint32 GridBackColor() const;
+    void setGridBackColor(quint32 value);
+    [[nodiscard]] bool GridFillGradient() const;
+    void setGridFillGradient(bool value);
+    [[nodiscard]] quint32 GridBackColor2() const;
+    void setGridBackColor2(quint32 value);
+    [[nodiscard]] bool GridXOn() const;
+    void setGridXOn(bool value);
+    [[nodiscard]] bool GridYOn() const;
+    void setGridYOn(bool value);
+    [[nodiscard]] bool GridStubXOn() const;
+    void setGridStubXOn(bool value);
+    [[nodiscard]] bool GridStubYOn() const;
+    void setGridStubYOn(bool value);
+    [[nodiscard]] quint32 GridColor() const;
+    void setGridColor(quint32 value);
+    [[nodiscard]] std::int16_t GridStyle() const;
+    void setGridStyle(std::int16_t value);
+    [[nodiscard]] bool LabelXOn() const;
+    void setLabelXOn(bool value);
+    [[nodiscard]] bool LabelYOn() const;
+    void setLabelYOn(bool value);
+    [[nodiscard]] quint32 LabelsColor() const;
+    void setLabelsColor(quint32 value);
+    [[nodiscard]] QString LabelsFont() const;
+    void setLabelsFont(const QString &value);
+    [[nodiscard]] std::int32_t LabelsSize() const;
+    void setLabelsSize(std::int32_t value);
+    [[nodiscard]] QString FormatLabelX() const;
+    void setFormatLabelX(const QString &value);
+    [[nodiscard]] QString FormatLabelY() const;
+    void setFormatLabelY(const QString &value);
+    [[nodiscard]] float AngleLabelX() const;
+    void setAngleLabelX(float value);
+    [[nodiscard]] float AngleLabelY() const;
+    void setAngleLabelY(float value);
+    [[nodiscard]] bool AxisLabelXOn() const;
+    void setAxisLabelXOn(bool value);
+    [[nodiscard]] bool AxisLabelYOn() const;
+    void setAxisLabelYOn(bool value);
+    [[nodiscard]] QString AxisLabelX() const;
+    void setAxisLabelX(const QString &value);
+    [[nodiscard]] QString AxisLabelY() const;
+    void setAxisLabelY(const QString &value);
+    [[nodiscard]] ealAlign AxisLabelXAlign() const;
+    void setAxisLabelXAlign(ealAlign value);
+    [[nodiscard]] ealAlign AxisLabelYAlign() const;
+    void setAxisLabelYAlign(ealAlign value);
+    [[nodiscard]] std::int32_t AxisLabelXBottom() const;
+    void setAxisLabelXBottom(std::int32_t value);
+    [[nodiscard]] std::int32_t AxisLabelYLeft() const;
+    void setAxisLabelYLeft(std::int32_t value);
+    [[nodiscard]] QString AxisLabelXFont() const;
+    void setAxisLabelXFont(const QString &value);
+    [[nodiscard]] QString AxisLabelYFont() const;
+    void setAxisLabelYFont(const QString &value);
+    [[nodiscard]] std::int32_t AxisLabelXSize() const;
+    void setAxisLabelXSize(std::int32_t value);
+    [[nodiscard]] std::int32_t AxisLabelYSize() const;
+    void setAxisLabelYSize(std::int32_t value);
+    [[nodiscard]] quint32 AxisLabelXColor() const;
+    void setAxisLabelXColor(quint32 value);
+    [[nodiscard]] quint32 AxisLabelYColor() const;
+    void setAxisLabelYColor(quint32 value);
+    [[nodiscard]] bool AxisXOn() const;
+    void setAxisXOn(bool value);
+    [[nodiscard]] bool AxisYOn() const;
+    void setAxisYOn(bool value);
+    [[nodiscard]] float AxisXAtY() const;
+    void setAxisXAtY(float value);
+    [[nodiscard]] float AxisYAtX() const;
+    void setAxisYAtX(float value);
+    [[nodiscard]] quint32 AxisColor() const;
+    void setAxisColor(quint32 value);
+    [[nodiscard]] bool ArrowsOn() const;
+    void setArrowsOn(bool value);
+    [[nodiscard]] bool TitleOn() const;
+    void setTitleOn(bool value);
+    [[nodiscard]] QString TitleText() const;
+    void setTitleText(const QString &value);
+    [[nodiscard]] ealAlign TitleAlign() const;
+    void setTitleAlign(ealAlign value);
+    [[nodiscard]] quint32 TitleColor() const;
+    void setTitleColor(quint32 value);
+    [[nodiscard]] QString TitleFont() const;
+    void setTitleFont(const QString &value);
+    [[nodiscard]] std::int32_t TitleSize() const;
+    void setTitleSize(std::int32_t value);
+    [[nodiscard]] std::int32_t TitleTop() const;
+    void setTitleTop(std::int32_t value);
+    [[nodiscard]] bool LegendOn() const;
+    void setLegendOn(bool value);
+    [[nodiscard]] bool LegendFrameOn() const;
+    void setLegendFrameOn(bool value);
+    [[nodiscard]] quint32 LegendBorderColor() const;
+    void setLegendBorderColor(quint32 value);
+    [[nodiscard]] quint32 LegendBackColor() const;
+    void setLegendBackColor(quint32 value);
+    [[nodiscard]] bool LegendShadow() const;
+    void setLegendShadow(bool value);
+    [[nodiscard]] std::int32_t LegendBottomBorder() const;
+    void setLegendBottomBorder(std::int32_t value);
+    [[nodiscard]] ealAlign LegendAlign() const;
+    void setLegendAlign(ealAlign value);
+    [[nodiscard]] bool CrossHairOn() const;
+    void setCrossHairOn(bool value);
+    [[nodiscard]] bool ToolTipOnNodes() const;
+    void setToolTipOnNodes(bool value);
+    [[nodiscard]] bool ToolTipInterp() const;
+    void setToolTipInterp(bool value);
+    [[nodiscard]] bool ToolTipOverArea() const;
+    void setToolTipOverArea(bool value);
+    [[nodiscard]] quint32 ToolTipBackColor() const;
+    void setToolTipBackColor(quint32 value);
+    [[nodiscard]] QString ToolTipFormatX() const;
+    void setToolTipFormatX(const QString &value);
+    [[nodiscard]] QString ToolTipFormatY() const;
+    void setToolTipFormatY(const QString &value);
+    [[nodiscard]] QString ToolTipPrefixX() const;
+    void setToolTipPrefixX(const QString &value);
+    [[nodiscard]] QString ToolTipPrefixY() const;
+    void setToolTipPrefixY(const QString &value);
+    [[nodiscard]] QString ToolTipSuffixX() const;
+    void setToolTipSuffixX(const QString &value);
+    [[nodiscard]] QString ToolTipSuffixY() const;
+    void setToolTipSuffixY(const QString &value);
+    [[nodiscard]] bool EnableCoordTrap() const;
+    void setEnableCoordTrap(bool value);    // Write-only switches: grid at free values, labels from free texts.
+    void setGridXOnValues(bool value);
+    void setGridYOnValues(bool value);
+    void setUserLabelGridXOn(bool value);
+    void setUserLabelGridYOn(bool value);
+
+    // The last model coordinates shown in a tooltip or trapped.
+    [[nodiscard]] float CurrentX() const;
+    [[nodiscard]] float CurrentY() const;
+
+    // Free grid values (a one-dimensional array of numbers from 0, expected to rise): ignored
+    // unless GridXOnValues (GridYOnValues); sets NumStepGrid to n - 1 and the grid extent to the
+    // first and last value. Draws nothing. Errors 9 (not an array from 0), 13 (not numbers).
+    void SetValuesXGrid(const lx::Variant &rsngValuesXGrid);
+    void SetValuesYGrid(const lx::Variant &rsngValuesYGrid);
+    // Free label texts (a one-dimensional array from 0): ignored unless UserLabelGridXOn
+    // (UserLabelGridYOn). Draws nothing.
+    void SetUserLabelGridX(const lx::Variant &rstrUserLabelGridX);
+    void SetUserLabelGridY(const lx::Variant &rstrUserLabelGridY);
+    // Scales an axis to the data of the current series or of every visible one: on the present
+    // grid, on the free grid values or on the exact extent; vintSubDivideMode 0 takes the
+    // divisions from the data, 1 keeps them, 2 takes the nice count. Error 5 for another mode.
+    void SetAutoScaleX(bool vblnAllSeries, bool vblnAllExtent, std::int16_t vintSubDivideMode);
+    void SetAutoScaleY(bool vblnAllSeries, bool vblnAllExtent, std::int16_t vintSubDivideMode);
+
+    // --- Drawing -----------------------------------------------------------------------------
+    // Draws the whole chart at run time: background, grid, labels, titles, axes, legend and
+    // every visible series. Draws nothing while the scales are not valid.
+    void Redraw();
+    // The drawing surface and its widget; the control's inner size in pixels.
+    [[nodiscard]] lx::gfx::Surface *hdc() const;
+    [[nodiscard]] lx::gfx::PictureBox *PictureBox() const;
+    [[nodiscard]] std::int16_t ControlWidth() const;
+    [[nodiscard]] std::int16_t ControlHeight() const;
+
+    // --- Saved properties --------------------------------------------------------------------
+    // Writes every saved property under its name with its default; reads them back through the
+    // setters in the same order. Reading goes on past a value that a setter rejects and then
+    // raises the first such error, naming the property.
+    void WriteProperties(lx::host::PropertyBag &bag) const;
+    void ReadProperties(const lx::host::PropertyBag &bag);
+
+    // --- State for hosts and tests -----------------------------------------------------------
+    // The present scales (plot rectangle, validity, factors) and whether the grid is valid.
+    [[nodiscard]] const ChartScale &scale() const;
+    [[nodiscard]] bool gridValid() const;
+    // True from the end of each background drawing or Redraw until the mark is taken.
+    [[nodiscard]] bool drawnMark() const;
+    void clearDrawnMark();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    friend class ulxGraficoPrivate;
+    std::unique_ptr<ulxGraficoPrivate> const d;
+};
+
+} // namespace LxChart

@@ -1,0 +1,390 @@
+// Banded reports: the sections of a report template over the records of a data query, the
+// line layout of labels and pictures, line shapes, page headers and footers.
+#include "kit/report/lxrtf.h"
+
+#include "kit/library/modctrl.h"
+#include "kit/report/lxrtf_p.h"
+#include "kit/report/rtftext_p.h"
+#include "platform/core/failure.h"
+
+#include <array>
+#include <cmath>
+
+namespace LxKit {
+
+using namespace rtfrow;
+
+namespace {
+
+const QString SecPageHeader = QStringLiteral("PagH-");
+const QString SecPageFooter = QStringLiteral("PagF-");
+const QString SecReportHeader = QStringLiteral("RptH-");
+const QString SecReportFooter = QStringLiteral("RptF-");
+const QString SecBody = QStringLiteral("Body-");
+
+constexpr int GroupLevels = 10;
+
+void closeQuietly(RsPtr &rs)
+{
+    if (rs)
+        lx::ignoreErrors([&] { rs->Close(); });
+    rs.reset();
+}
+
+// Whether a text variant counts as no text (Empty, Null or the empty text).
+bool isBlank(const lx::Variant &v)
+{
+    if (v.isEmpty() || v.isNull())
+        return true;
+    return v.isString() && v.toString().isEmpty();
+}
+
+// The group rule: a section prints at the first record and whenever its group field changes;
+// records without the field (or with it null) count as one group, the empty text.
+bool groupPrints(const QString &groupField, const RsPtr &data, lx::Variant &memory)
+{
+    if (groupField.isEmpty())
+        return false;
+    const bool fresh = memory.isEmpty() || memory.isNull();
+    lx::Variant current;
+    if (!dataValue(data, groupField, current) || current.isNull()) {
+        memory = lx::Variant(QString());
+        return fresh;
+    }
+    bool prints = fresh;
+    if (!prints) {
+        const std::optional<int> c = lx::Variant::compare(memory, current);
+        prints = !c || *c != 0;
+    }
+    memory = current;
+    return prints;
+}
+
+} // namespace
+
+QString LxRTF::Report(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QString &vstrSqlData, qint16 vintForceItem)
+{
+    lx::StepRunner run = steps(QStringLiteral("Report"));
+    const QString key = sqlText(vstrKeyRpt);
+    RsPtr data;
+    // Group memory: the last group value of each level, for headers and footers.
+    std::array<lx::Variant, GroupLevels> headMemory;
+    std::array<lx::Variant, GroupLevels> footMemory;
+    QString result;
+    try {
+        QString sql = vstrSqlData;
+        if (sql.isEmpty()) {
+            run.run([&] {
+                qint16 status = 0;
+                sql = mod::RecFieldValue(d->database,
+                                         QStringLiteral("SELECT Caption FROM Report WHERE Report='") + key
+                                             + QStringLiteral("' AND Section='Data'"),
+                                         status, 0)
+                          .toString();
+            });
+        }
+        if (!sql.isEmpty())
+            run.run([&] { mod::RecOpen(data, sql, dbDatiRpt, lx::db::dbOpenForwardOnly); });
+
+        QString head;
+        QString body;
+        run.run([&] { head = pageHeadFoot(vstrKeyRpt, data, false); });
+        run.run([&] { head += pageHeadFoot(vstrKeyRpt, data, true); });
+        run.run([&] { head += group(vstrKeyRpt, SecReportHeader, data, nullptr); });
+
+        // One pass: the group headers, the body and the group footers for the record in rs.
+        auto pass = [&](RsPtr &rs) {
+            for (int n = 0; n < GroupLevels; ++n) {
+                run.run([&] {
+                    body += group(vstrKeyRpt, QStringLiteral("GrpH") + QString::number(n), rs, &headMemory[std::size_t(n)]);
+                });
+            }
+            run.run([&] { body += group(vstrKeyRpt, SecBody, rs, nullptr); });
+            for (int n = 0; n < GroupLevels; ++n) {
+                run.run([&] {
+                    body += group(vstrKeyRpt, QStringLiteral("GrpF") + QString::number(n), rs, &footMemory[std::size_t(n)]);
+                });
+            }
+        };
+
+        int extraPasses = 1;
+        if (data) {
+            int records = 0;
+            for (;;) {
+                // A record that cannot be reached ends the loop when the answer is Ignore.
+                bool more = false;
+                if (!run.run([&] { more = !data->Eof(); }) || !more)
+                    break;
+                pass(data);
+                ++records;
+                if (!run.run([&] { data->MoveNext(); }))
+                    break;
+            }
+            extraPasses = vintForceItem >= 0 ? vintForceItem : std::abs(int(vintForceItem)) - records;
+        }
+        RsPtr none;
+        for (int i = 0; i < extraPasses; ++i)
+            pass(none);
+
+        QString foot;
+        run.run([&] { foot = group(vstrKeyRpt, SecReportFooter, data, nullptr); });
+        result = QLatin1Char('{') + head + body + foot + QLatin1Char('}');
+    } catch (...) {
+        closeQuietly(data);
+        throw;
+    }
+    closeQuietly(data);
+    return result;
+}
+
+QString LxRTF::group(const QString &key, const QString &section, RsPtr &data, lx::Variant *memory)
+{
+    lx::StepRunner run = steps(QStringLiteral("Group"));
+    RsPtr rows;
+    QString text;
+    try {
+        eDataErr status = lxDataError;
+        run.run([&] {
+            status = mod::RecOpen(rows,
+                                  QStringLiteral("SELECT * FROM Report WHERE Report='") + sqlText(key)
+                                      + QStringLiteral("' AND   Section='") + sqlText(section)
+                                      + QStringLiteral("' ORDER BY OrderBy"),
+                                  d->database, lx::db::dbOpenForwardOnly);
+        });
+        if (status != lxDataNormal) {
+            closeQuietly(rows);
+            return {};
+        }
+
+        bool pageBefore = false;
+        bool pageAfter = false;
+        qint32 closingHeight = 0;
+        QString groupField;
+        bool headerRow = false;
+        run.run([&] { headerRow = longField(rows, QStringLiteral("OrderBy")) == 0; });
+        if (headerRow) {
+            bool leftOut = false;
+            run.run([&] {
+                leftOut = data && longFieldOr0(rows, QStringLiteral("Alignment")) == 1 && data->BOF() && data->Eof();
+            });
+            if (leftOut) {
+                closeQuietly(rows);
+                return {};
+            }
+            run.run([&] {
+                const qint32 flags = longField(rows, QStringLiteral("PageBeforeAfter"));
+                pageBefore = (flags & 1) != 0;
+                pageAfter = (flags & 2) != 0;
+            });
+            closingHeight = longFieldOr0(rows, QStringLiteral("Height"));
+            run.run([&] { groupField = textField(rows, QStringLiteral("DataField")); });
+            run.run([&] { Q_EMIT OnGroup(rows, data, section, pageBefore); });
+        }
+
+        bool prints = true;
+        if (section.startsWith(QLatin1String("Grp"))) {
+            prints = false;
+            lx::Variant scratch;
+            run.run([&] { prints = groupPrints(groupField, data, memory ? *memory : scratch); });
+        }
+
+        if (prints) {
+            QString shapes;
+            for (;;) {
+                bool more = false;
+                if (!run.run([&] { more = !rows->Eof(); }) || !more)
+                    break;
+                QString type;
+                run.run([&] { type = textField(rows, QStringLiteral("Type")); });
+                if (type == QLatin1String("Label") || type == QLatin1String("Picture"))
+                    run.run([&] { text += textParag(rows, data, 0); });
+                else if (type == QLatin1String("Line"))
+                    run.run([&] { shapes += shapeLine(rows); });
+                if (!run.run([&] { rows->MoveNext(); }))
+                    break;
+            }
+            run.run([&] { text += textParag(nullptr, data, closingHeight); });
+            if (!shapes.isEmpty())
+                run.run([&] { text = paragraph(QString()) + shapes + text; });
+            if (!section.startsWith(QLatin1String("Pag")) && !text.isEmpty()) {
+                if (d->pagePending || (pageBefore && d->started))
+                    text = rtf::pageBreak() + text;
+                d->started = true;
+                d->pagePending = pageAfter;
+            }
+        }
+    } catch (...) {
+        closeQuietly(rows);
+        throw;
+    }
+    closeQuietly(rows);
+    return text;
+}
+
+QString LxRTF::textParag(RsPtr row, RsPtr &data, qint32 closingHeight)
+{
+    lx::StepRunner run = steps(QStringLiteral("TextParag"));
+    Private::LineState &line = d->line;
+    QString out;
+
+    QString type;
+    qint32 top = 0, height = 0, left = 0, width = 0, alignment = 0;
+    bool newLine = true;
+    if (row) {
+        run.run([&] { type = textField(row, QStringLiteral("Type")); });
+        run.run([&] { top = longField(row, QStringLiteral("TopY")); });
+        run.run([&] { height = longField(row, QStringLiteral("Height")); });
+        run.run([&] { left = longField(row, QStringLiteral("LeftX")); });
+        run.run([&] { width = longField(row, QStringLiteral("Width")); });
+        if (type == QLatin1String("Label"))
+            run.run([&] { alignment = longField(row, QStringLiteral("Alignment")); });
+        const qint64 bottom = qint64(top) + height;
+        newLine = std::abs(double(line.Bottom) - double(bottom)) > height / 2.0;
+    }
+
+    if (newLine && !line.Text.isEmpty()) {
+        run.run([&] {
+            QString s = paragraph(QString());
+            const qint64 before = qint64(line.Bottom) - line.PrevBottom - line.LineHeight;
+            if (before > 0)
+                s += QStringLiteral("\\sb") + QString::number(before);
+            const qint64 after = qint64(closingHeight) - line.Bottom;
+            if (after > 0)
+                s += QStringLiteral("\\sa") + QString::number(after);
+            out += s + line.Tabs + rtf::CrLf + QLatin1Char('{') + line.Text + QStringLiteral("\\par}") + rtf::CrLf;
+        });
+        line.Text.clear();
+        line.LineHeight = 0;
+        if (closingHeight > 0)
+            line.Bottom = 0;  // the next section measures from its own top
+    }
+    if (!row)
+        return out;
+
+    const bool isLabel = type == QLatin1String("Label");
+    const bool isPicture = type == QLatin1String("Picture");
+    bool tab = false;
+    if (!line.Text.isEmpty()) {
+        tab = true;
+    } else {
+        line.Tabs.clear();
+        if ((isLabel && alignment == 0) || isPicture) {
+            if (left > 0)
+                line.Tabs = QStringLiteral("\\li") + QString::number(left);
+        } else if (isLabel) {
+            tab = true;
+        }
+        line.PrevBottom = line.Bottom;
+        line.Bottom = top + height;
+    }
+
+    if (isLabel) {
+        run.run([&] {
+            const auto h = static_cast<qint32>(lx::roundHalfEven(11.5 * field(row, QStringLiteral("FontSize")).toDouble()));
+            line.LineHeight = std::max(line.LineHeight, h);
+        });
+        switch (alignment) {
+        case 0:
+            if (tab)
+                line.Tabs += QStringLiteral("\\tx") + QString::number(left);
+            break;
+        case 1: line.Tabs += QStringLiteral("\\tqr\\tx") + QString::number(qint64(left) + width); break;
+        case 2:
+            line.Tabs += QStringLiteral("\\tqc\\tx") + QString::number(qint64(std::floor(left + width / 2.0)));
+            break;
+        default: break;
+        }
+
+        QString name;
+        run.run([&] { name = textField(row, QStringLiteral("Name")); });
+        QString piece;
+        if (name.compare(QLatin1String("lblPage"), Qt::CaseInsensitive) == 0) {
+            piece = rtf::fieldPage();
+        } else if (name.compare(QLatin1String("lblPages"), Qt::CaseInsensitive) == 0) {
+            piece = rtf::fieldNumPages();
+        } else {
+            QString dataField, link, format;
+            run.run([&] { dataField = textField(row, QStringLiteral("DataField")); });
+            run.run([&] { link = textField(row, QStringLiteral("Link")); });
+            lx::Variant caption{QString()};
+            if (dataField.isEmpty()) {
+                run.run([&] { caption = lx::Variant(textField(row, QStringLiteral("Caption"))); });
+                const qint32 language = longFieldOr0(row, QStringLiteral("Language"));
+                if (language > 0)
+                    run.run([&] { Q_EMIT OnTrasl(language, caption); });
+                if (!link.isEmpty() || isBlank(caption))
+                    run.run([&] { Q_EMIT OnText(row, data, caption); });
+            } else {
+                run.run([&] {
+                    lx::Variant v;
+                    if (dataValue(data, dataField, v) && !v.isNull()) {
+                        caption = lx::Variant(v.toString());
+                        if (!link.isEmpty())
+                            Q_EMIT OnText(row, data, caption);
+                    }
+                });
+            }
+            run.run([&] { format = textField(row, QStringLiteral("Format")); });
+            run.run([&] { piece = formatStr(caption, format); });
+        }
+        run.run([&] { line.Text += plainFont(row, tab) + piece; });
+    } else if (isPicture) {
+        QString picture;
+        run.run([&] { picture = PictureDraw(row, data); });
+        if (!picture.isEmpty()) {
+            line.LineHeight = std::max(line.LineHeight, height);
+            if (tab) {
+                line.Tabs += QStringLiteral("\\tx") + QString::number(left);
+                line.Text += QStringLiteral("\\tab");
+            }
+            line.Text += picture;
+        }
+    }
+    return out;
+}
+
+QString LxRTF::shapeLine(const RsPtr &row)
+{
+    lx::StepRunner run = steps(QStringLiteral("ShapeLine"));
+    qint32 x1 = 0, y1 = 0, x2 = 0, y2 = 0, color = 0, widthPixels = 0, style = 0;
+    run.run([&] { x1 = longField(row, QStringLiteral("LeftX")); });
+    run.run([&] { y1 = longField(row, QStringLiteral("TopY")); });
+    run.run([&] { x2 = longField(row, QStringLiteral("Width")); });
+    run.run([&] { y2 = longField(row, QStringLiteral("Height")); });
+    run.run([&] { color = longField(row, QStringLiteral("ForeColor")); });
+    run.run([&] { widthPixels = longField(row, QStringLiteral("FontSize")); });
+    run.run([&] { style = longField(row, QStringLiteral("FontBold")); });
+    QString out;
+    run.run([&] { out = rtf::shapeLine(x1, y1, x2, y2, color, widthPixels, style); });
+    return out;
+}
+
+QString LxRTF::pageHeadFoot(const QString &key, RsPtr &data, bool footer)
+{
+    lx::StepRunner run = steps(footer ? QStringLiteral("PageFooter") : QStringLiteral("PageHeader"));
+    const QString &section = footer ? SecPageFooter : SecPageHeader;
+    QString text;
+    run.run([&] { text = group(key, section, data, nullptr); });
+    if (text.isEmpty())
+        return {};
+    // The header row's SuperSub chooses the plain or the first-page variant; without the row
+    // (Null) the first-page one.
+    bool firstPage = true;
+    run.run([&] {
+        qint16 status = 0;
+        const lx::Variant v = mod::RecFieldValue(d->database,
+                                                 QStringLiteral("SELECT SuperSub FROM Report WHERE Report='") + sqlText(key)
+                                                     + QStringLiteral("' AND OrderBy=0 AND Section='") + section
+                                                     + QLatin1Char('\''),
+                                                 status, 0);
+        firstPage = v.isNull() || v.toLong() != 0;
+    });
+    QString out;
+    if (footer)
+        out = firstPage ? QStringLiteral("{\\footerf ") : QStringLiteral("{\\footer ");
+    else
+        out = firstPage ? QStringLiteral("{\\headerf ") : QStringLiteral("{\\header ");
+    return out + text + QLatin1Char('}') + rtf::CrLf;
+}
+
+} // namespace LxKit

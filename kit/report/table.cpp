@@ -1,0 +1,240 @@
+// Report tables: a data query printed as an RTF table with an optional title line, a heading row
+// and per-column widths, alignments, fonts, shading and borders.
+#include "kit/report/lxrtf.h"
+
+#include "kit/library/modctrl.h"
+#include "kit/report/lxrtf_p.h"
+#include "kit/report/rtftext_p.h"
+#include "platform/core/failure.h"
+
+#include <optional>
+#include <vector>
+
+namespace LxKit {
+
+using namespace rtfrow;
+
+namespace {
+
+// One column descriptor: a heading cell (text = the translated heading) or a data column
+// (text = the data field).
+struct Cell
+{
+    QString name;
+    qint32 width = 0;
+    QString text;
+    QString format;
+    qint32 code = 0;
+    QString font;
+    qint32 back = 0;
+};
+
+void closeQuietly(RsPtr &rs)
+{
+    if (rs)
+        lx::ignoreErrors([&] { rs->Close(); });
+    rs.reset();
+}
+
+} // namespace
+
+QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QString &vstrSqlData, qint16 vintForceItem,
+                          bool vblnPageHeader)
+{
+    lx::StepRunner run = steps(QStringLiteral("TableParag"));
+    RsPtr rows;
+    RsPtr data;
+    QString out;
+    try {
+        eDataErr status = lxDataError;
+        run.run([&] {
+            status = mod::RecOpen(rows,
+                                  QStringLiteral("SELECT * FROM Report WHERE Report='") + sqlText(vstrKeyRpt)
+                                      + QStringLiteral("' ORDER BY OrderBy"),
+                                  d->database, lx::db::dbOpenForwardOnly);
+        });
+        // The type of the current template row; the empty text past the last row.
+        auto rowType = [&] {
+            QString type;
+            run.run([&] { type = need(rows).Eof() ? QString() : textField(rows, QStringLiteral("Type")); });
+            return type;
+        };
+        auto next = [&] { return run.run([&] { need(rows).MoveNext(); }); };
+        auto finish = [&](const QString &result) {
+            closeQuietly(rows);
+            closeQuietly(data);
+            return result;
+        };
+        if (status != lxDataNormal || rowType() != QLatin1String("Data"))
+            return finish({});
+
+        QString query = vstrSqlData;
+        if (query.isEmpty())
+            run.run([&] { query = textField(rows, QStringLiteral("Caption")); });
+        run.run([&] { mod::RecOpen(data, query, dbDatiRpt, lx::db::dbOpenForwardOnly); });
+        next();
+        bool noRecords = false;
+        run.run([&] { noRecords = need(data).BOF() && data->Eof(); });
+        if (noRecords && vintForceItem == 0)
+            return finish({});
+
+        QString type = rowType();
+        if (type == QLatin1String("Label")) {
+            run.run([&] { out = textParag(rows, data, 0); });
+            next();
+            type = rowType();
+        }
+        if (type != QLatin1String("Grid"))
+            return finish(out);
+
+        qint32 top = 0, columns = 0, rowHeight = 0, left = 0;
+        run.run([&] { top = longField(rows, QStringLiteral("TopY")); });
+        run.run([&] { out += textParag(nullptr, data, top); });
+        std::vector<Cell> heads;
+        std::vector<Cell> cols;
+        run.run([&] {
+            columns = longField(rows, QStringLiteral("Width"));
+            if (columns <= 0)
+                lx::raise(lx::err::SubscriptOutOfRange);
+            heads.assign(std::size_t(columns), Cell{});
+            cols.assign(std::size_t(columns), Cell{});
+        });
+        run.run([&] { rowHeight = longField(rows, QStringLiteral("Height")); });
+        const qint32 headingLines = longFieldOr0(rows, QStringLiteral("Alignment"));
+        const qint32 borders = longFieldOr0(rows, QStringLiteral("SuperSub"));
+        run.run([&] { left = longField(rows, QStringLiteral("LeftX")); });
+        next();
+
+        type = rowType();
+        if (type != QLatin1String("Header") && type != QLatin1String("Column"))
+            return finish(out);
+        qint32 index = 0;
+        for (;;) {
+            bool more = false;
+            if (!run.run([&] { more = !need(rows).Eof(); }) || !more)
+                break;
+            type = rowType();
+            // A row without a readable index fills the entry of the row before.
+            lx::ignoreErrors([&] { index = longField(rows, QStringLiteral("Index")); });
+            Cell *cell = nullptr;
+            run.run([&] {
+                if (index < 0 || index >= qint32(cols.size()))
+                    lx::raise(lx::err::SubscriptOutOfRange);
+                cell = type == QLatin1String("Header") ? &heads[std::size_t(index)] : &cols[std::size_t(index)];
+            });
+            if (cell) {
+                run.run([&] { cell->name = textField(rows, QStringLiteral("Name")); });
+                run.run([&] { cell->width = longField(rows, QStringLiteral("Width")); });
+                if (type == QLatin1String("Header")) {
+                    lx::Variant caption;
+                    run.run([&] { caption = lx::Variant(textField(rows, QStringLiteral("Caption"))); });
+                    const qint32 language = longFieldOr0(rows, QStringLiteral("Language"));
+                    if (language > 0)
+                        run.run([&] { Q_EMIT OnTrasl(language, caption); });
+                    run.run([&] { cell->text = caption.isNull() ? QString() : caption.toString(); });
+                } else {
+                    run.run([&] { cell->text = textField(rows, QStringLiteral("DataField")); });
+                    run.run([&] { cell->format = textField(rows, QStringLiteral("Format")); });
+                }
+                run.run([&] { cell->code = longField(rows, QStringLiteral("Alignment")); });
+                run.run([&] { cell->font = font(rows); });
+                run.run([&] { cell->back = longField(rows, QStringLiteral("BackColor")); });
+            }
+            if (!next())
+                break;
+        }
+
+        // Cell definitions of the visible columns (width above 10), right edges from the left.
+        const QString border = borders == 1 ? rtf::cellBorders() : QString();
+        QString headDefs, headCells, dataDefs;
+        std::vector<std::size_t> visible;
+        qint64 x = left;
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            const Cell &c = cols[i];
+            if (c.width <= 10)
+                continue;
+            visible.push_back(i);
+            x += c.width;
+            const QString edge = QStringLiteral("\\cellx") + QString::number(x) + rtf::CrLf;
+            if (headingLines > 0) {
+                const Cell &h = heads[i];
+                headDefs += rtf::cellVerticalWord(h.code) + border + QStringLiteral("\\clcbpat")
+                    + QString::number(rtf::colorIndex(static_cast<quint32>(h.back))) + edge;
+                headCells += QStringLiteral("\\pard\\intbl") + rtf::cellParagraphWord(h.code) + h.font + h.text
+                    + QStringLiteral("\\cell") + rtf::CrLf;
+            }
+            dataDefs += rtf::cellVerticalWord(c.code) + border + QStringLiteral("\\clcbpat")
+                + QString::number(rtf::colorIndex(static_cast<quint32>(c.back))) + edge;
+        }
+
+        const QString rowStart = QStringLiteral("\\trowd\\trgaph60")
+            + (left > 0 ? QStringLiteral("\\trleft") + QString::number(left) : QString()) + QStringLiteral("\\trrh");
+        if (headingLines > 0) {
+            out += rowStart + QString::number(qint64(headingLines) * rowHeight) + rtf::CrLf
+                + (vblnPageHeader ? QStringLiteral("\\trhdr") : QString()) + headDefs + headCells
+                + QStringLiteral("\\row") + rtf::CrLf;
+        }
+        out += rowStart + QString::number(rowHeight) + rtf::CrLf + dataDefs;
+
+        // The start of each cell ("\pard\intbl", paragraph word, character format) and the
+        // data fields, looked up once per column when they exist.
+        std::vector<QString> cellStart;
+        std::vector<std::optional<lx::db::Field>> fields(visible.size());
+        for (std::size_t i : visible)
+            cellStart.push_back(QStringLiteral("\\pard\\intbl") + rtf::cellParagraphWord(cols[i].code) + cols[i].font);
+        const QString cellEnd = QStringLiteral("\\cell") + rtf::CrLf;
+        const QString rowEnd = QStringLiteral("\\row") + rtf::CrLf;
+
+        int records = 0;
+        if (data) {
+            for (;;) {
+                bool more = false;
+                if (!run.run([&] { more = !data->Eof(); }) || !more)
+                    break;
+                for (std::size_t v = 0; v < visible.size(); ++v) {
+                    const Cell &c = cols[visible[v]];
+                    lx::Variant value{QString()};
+                    if (c.text.isEmpty()) {
+                        run.run([&] { Q_EMIT OnColumn(vstrKeyRpt, c.name, data, value); });
+                    } else {
+                        run.run([&] {
+                            if (!fields[v])
+                                fields[v] = data->Fields(c.text);
+                            value = fields[v]->Value();
+                        });
+                    }
+                    QString text;
+                    run.run([&] { text = formatStr(value, c.format); });
+                    out += cellStart[v] + text + cellEnd;
+                }
+                out += rowEnd;
+                ++records;
+                if (!run.run([&] { data->MoveNext(); }))
+                    break;
+            }
+        } else {
+            // The query could not be opened: reading its records fails through the protocol.
+            run.run([&] { (void)need(data).Eof(); });
+        }
+
+        const int emptyRows = vintForceItem >= 0 ? vintForceItem : std::abs(int(vintForceItem)) - records;
+        for (int r = 0; r < emptyRows; ++r) {
+            for (std::size_t v = 0; v < visible.size(); ++v)
+                out += cellStart[v] + QLatin1Char(' ') + cellEnd;
+            out += rowEnd;
+        }
+
+        out = QLatin1Char('{') + out + QLatin1Char('}') + rtf::CrLf;
+        if (d->pagePending)
+            out = rtf::pageBreak() + out;
+        d->pagePending = false;
+        d->started = true;
+        return finish(out);
+    } catch (...) {
+        closeQuietly(rows);
+        closeQuietly(data);
+        throw;
+    }
+}
+
+} // namespace LxKit

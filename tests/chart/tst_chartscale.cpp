@@ -1,0 +1,218 @@
+// Scales by value: the plot rectangle, the validity rules and the linear and logarithmic
+// transforms with their rounding, and the scale state the control keeps through its setters.
+#include "chart/chartscale.h"
+#include "chart/ulxgrafico.h"
+#include "platform/core/error.h"
+#include "platform/gfx/surface.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <cmath>
+
+using namespace LxChart;
+
+namespace {
+
+ChartScale scaleFor(int w, int h, float sx, float ex, float sy, float ey, bool logX = false, bool logY = false)
+{
+    ChartScale s;
+    s.plot = ChartScale::plotRect(w, h, 60, 30, 20, 60);
+    s.startX = sx;
+    s.endX = ex;
+    s.startY = sy;
+    s.endY = ey;
+    s.logX = logX;
+    s.logY = logY;
+    s.compute();
+    return s;
+}
+
+} // namespace
+
+class tst_ChartScale : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void plotRectangleOfInitialBorders()
+    {
+        const ChartScale s = scaleFor(400, 300, 0, 10, 0, 10);
+        QCOMPARE(s.plot, (RECT{60, 30, 375, 235}));
+        QVERIFY(s.valid);
+        QCOMPARE(s.plotWidth, 315);
+        QCOMPARE(s.plotHeight, 205);
+        QCOMPARE(s.pixelsPerUnitX, 31.5);
+        QCOMPARE(s.pixelsPerUnitY, 20.5);
+    }
+
+    void validity_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<float>("sx");
+        QTest::addColumn<float>("ex");
+        QTest::addColumn<float>("sy");
+        QTest::addColumn<float>("ey");
+        QTest::addColumn<bool>("logX");
+        QTest::addColumn<bool>("logY");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("initial") << 400 << 0.f << 10.f << 0.f << 10.f << false << false << true;
+        QTest::newRow("plot too narrow") << 80 << 0.f << 10.f << 0.f << 10.f << false << false << false;
+        QTest::newRow("inverted X extent") << 400 << 10.f << 0.f << 0.f << 10.f << false << false << false;
+        QTest::newRow("empty Y extent") << 400 << 0.f << 10.f << 5.f << 5.f << false << false << false;
+        QTest::newRow("log X from 0") << 400 << 0.f << 10.f << 0.f << 10.f << true << false << false;
+        QTest::newRow("log X positive") << 400 << 1.f << 1000.f << 0.f << 10.f << true << false << true;
+        QTest::newRow("log Y negative start") << 400 << 0.f << 10.f << -1.f << 10.f << false << true << false;
+    }
+    void validity()
+    {
+        QFETCH(int, w);
+        QFETCH(float, sx);
+        QFETCH(float, ex);
+        QFETCH(float, sy);
+        QFETCH(float, ey);
+        QFETCH(bool, logX);
+        QFETCH(bool, logY);
+        QFETCH(bool, valid);
+        QCOMPARE(scaleFor(w, 300, sx, ex, sy, ey, logX, logY).valid, valid);
+    }
+
+    void transforms_data()
+    {
+        QTest::addColumn<bool>("logX");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<int>("px");
+        QTest::addColumn<int>("py");
+        // Plot (60, 30)-(375, 235); linear 0..10 both ways, logarithmic 1..1000 both ways.
+        QTest::newRow("origin at bottom left") << false << 0.0 << 0.0 << 60 << 235;
+        QTest::newRow("X 5 is 217.5, to even 218") << false << 5.0 << 10.0 << 218 << 30;
+        QTest::newRow("X 3 is 154.5, to even 154") << false << 3.0 << 5.0 << 154 << 132;
+        QTest::newRow("outside the extent") << false << -2.0 << 12.0 << -3 << -11;
+        QTest::newRow("log: decades evenly spaced") << true << 10.0 << 100.0 << 165 << 98;
+        QTest::newRow("log: ends") << true << 1000.0 << 1.0 << 375 << 235;
+    }
+    void transforms()
+    {
+        QFETCH(bool, logX);
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(int, px);
+        QFETCH(int, py);
+        const ChartScale s = logX ? scaleFor(400, 300, 1, 1000, 1, 1000, true, true)
+                                  : scaleFor(400, 300, 0, 10, 0, 10);
+        QVERIFY(s.valid);
+        QCOMPARE(s.xToPixel(x), px);
+        QCOMPARE(s.yToPixel(y), py);
+        // Back from the pixel: within half a pixel's worth of data.
+        const double backX = s.pixelToX(px);
+        const double backY = s.pixelToY(py);
+        if (logX) {
+            QVERIFY(std::fabs(std::log10(backX) - std::log10(x)) < 0.5 * 3 / 315.0 + 1e-9);
+            QVERIFY(std::fabs(std::log10(backY) - std::log10(y)) < 0.5 * 3 / 205.0 + 1e-9);
+        } else {
+            QVERIFY(std::fabs(backX - x) <= 0.5 / 31.5 + 1e-9);
+            QVERIFY(std::fabs(backY - y) <= 0.5 / 20.5 + 1e-9);
+        }
+    }
+
+    void pixelToModelRoundTrip()
+    {
+        const ChartScale lin = scaleFor(400, 300, -3, 7, 2, 4);
+        const ChartScale lg = scaleFor(400, 300, 0.1f, 100, 1, 1e4f, true, true);
+        for (int px = 60; px <= 375; px += 7) {
+            QCOMPARE(lin.xToPixel(lin.pixelToX(px)), px);
+            QCOMPARE(lg.xToPixel(lg.pixelToX(px)), px);
+        }
+        for (int py = 30; py <= 235; py += 5) {
+            QCOMPARE(lin.yToPixel(lin.pixelToY(py)), py);
+            QCOMPARE(lg.yToPixel(lg.pixelToY(py)), py);
+        }
+    }
+
+    void logTransformErrors()
+    {
+        const ChartScale s = scaleFor(400, 300, 1, 1000, 1, 1000, true, true);
+        QVERIFY(!s.drawableX(0.0));
+        QVERIFY(s.drawableX(0.5));
+        try {
+            (void)s.xToPixel(0.0);
+            QFAIL("no error for the logarithm of 0");
+        } catch (const lx::Error &e) {
+            QCOMPARE(e.Number(), 5);
+        }
+        try {
+            // 315 pixels a decade: 200 decades are far beyond a 16-bit pixel.
+            (void)scaleFor(400, 300, 1, 10, 1, 10, true, true).xToPixel(1e200);
+            QFAIL("no overflow");
+        } catch (const lx::Error &e) {
+            QCOMPARE(e.Number(), 6);
+        }
+    }
+
+    void linearFactorsKeptWhileLogarithmic()
+    {
+        ChartScale s = scaleFor(400, 300, 0, 10, 0, 10);
+        s.logX = true;
+        s.startX = 1;
+        s.endX = 100;
+        s.compute();
+        QVERIFY(s.valid);
+        QCOMPARE(s.pixelsPerUnitX, 31.5);
+    }
+
+    // The control: the plot rectangle follows its size and borders; extent setters move the grid.
+    void controlFollowsSizeAndBorders()
+    {
+        ulxGrafico chart;
+        chart.resize(400, 300);
+        QCOMPARE(chart.scale().plot, (RECT{60, 30, 375, 235}));
+        QCOMPARE(int(chart.ControlWidth()), 400);
+        chart.setRightBorder(40);
+        chart.setTopBorder(10);
+        QCOMPARE(chart.scale().plot, (RECT{60, 10, 355, 235}));
+        chart.resize(500, 300);
+        QCOMPARE(chart.scale().plot, (RECT{60, 10, 455, 235}));
+        QCOMPARE(chart.hdc()->width(), 500);
+    }
+
+    void extentSettersMoveTheGrid()
+    {
+        ulxGrafico chart;
+        chart.resize(400, 300);
+        chart.setStartX(2);
+        chart.setEndY(4);
+        QCOMPARE(chart.MinGridX(), 2.0f);
+        QCOMPARE(chart.MaxGridY(), 4.0f);
+        chart.setMinGridX(3);
+        QCOMPARE(chart.StartX(), 2.0f);
+        QVERIFY(chart.gridValid());
+        chart.setMaxGridX(1);
+        QVERIFY(!chart.gridValid());
+        QVERIFY(chart.scale().valid);
+    }
+
+    void invalidScalesFromSetters()
+    {
+        ulxGrafico chart;
+        chart.resize(400, 300);
+        chart.setLogAxisX(true);
+        QVERIFY(!chart.scale().valid);     // StartX is 0
+        chart.setStartX(1);
+        QVERIFY(chart.scale().valid);
+        chart.setEndY(0);
+        QVERIFY(!chart.scale().valid);
+    }
+
+    void anglesAreNormalised()
+    {
+        ulxGrafico chart;
+        chart.setAngleLabelX(-90);
+        QCOMPARE(chart.AngleLabelX(), 270.0f);
+        chart.setAngleLabelY(450);
+        QCOMPARE(chart.AngleLabelY(), 90.0f);
+    }
+};
+
+QTEST_MAIN(tst_ChartScale)
+#include "tst_chartscale.moc"
