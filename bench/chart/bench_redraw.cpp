@@ -2,12 +2,16 @@
 // markers) on an 800 x 600 surface, beside QCustomPlot replotting the same data at the same size
 // without antialiasing. Before timing, the picture is checked against the drawing of every
 // segment (and every marker) one by one.
+
+// QCustomPlot's header iterates with Qt's foreach: it is included first, with the macro allowed.
+#undef QT_NO_FOREACH
+#include <qcustomplot.h>
+
 #include "chart/dataserie.h"
 #include "chart/ulxgrafico.h"
 #include "platform/gfx/surface.h"
 
 #include <benchmark/benchmark.h>
-#include <qcustomplot.h>
 
 #include <QApplication>
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -141,9 +142,16 @@ QString trimTrailing(QString text)
     return text;
 }
 
-QString escapeText(QStringView text)
+QString escapeText(const QString &text)
 {
     static const char hex[] = "0123456789ABCDEF";
+    // Most texts need no change: plain printable ASCII without the special characters.
+    const bool plain = std::all_of(text.begin(), text.end(), [](QChar qc) {
+        const char16_t c = qc.unicode();
+        return c >= 32 && c < 128 && c != u'{' && c != u'}' && c != u'\\' && c != u'\'' && c != u'"';
+    });
+    if (plain)
+        return text;
     QString out;
     out.reserve(text.size() + 8);
     for (const QChar qc : text) {

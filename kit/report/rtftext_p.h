@@ -50,7 +50,7 @@ struct FontEntry
 // Plain text to RTF text: CR "\line ", tab "\tab ", braces and backslash escaped, the
 // Windows-1252 byte 254 "\bullet ", apostrophe "\rquote ", double quote "\rdblquote ", codes
 // above 127 "\'hh" (Windows-1252, "\'3F" when it has no byte), other codes below 32 removed.
-[[nodiscard]] LXKIT_EXPORT QString escapeText(QStringView text);
+[[nodiscard]] LXKIT_EXPORT QString escapeText(const QString &text);
 
 // The value's bytes in hexadecimal, least significant first: the upper-case 32-bit hexadecimal
 // form padded with "0" and cut to its rightmost len digits, listed in pairs from the right (an

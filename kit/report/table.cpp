@@ -205,7 +205,9 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
                     }
                     QString text;
                     run.run([&] { text = formatStr(value, c.format); });
-                    out += cellStart[v] + text + cellEnd;
+                    out += cellStart[v];
+                    out += text;
+                    out += cellEnd;
                 }
                 out += rowEnd;
                 ++records;
