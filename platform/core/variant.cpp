@@ -98,43 +98,41 @@ struct DateToken
     int digits = 0;
 };
 
-std::optional<int> monthFromName(const QString &word)
+// True when the word is one of the names nameOf(locale, format) gives, in the current locale or
+// in English, long or abbreviated (a trailing abbreviation point ignored).
+template <typename NameOf>
+bool isNameOf(const QString &word, NameOf nameOf)
 {
-    const QLocale l = Locale::current();
     const QLocale en(QLocale::English, QLocale::UnitedStates);
-    for (int m = 1; m <= 12; ++m) {
-        for (const QLocale &loc : {l, en}) {
-            for (auto fmt : {QLocale::LongFormat, QLocale::ShortFormat}) {
-                QString name = loc.monthName(m, fmt);
-                if (name.endsWith(QLatin1Char('.')))
-                    name.chop(1);
-                if (!name.isEmpty() && name.compare(word, Qt::CaseInsensitive) == 0)
-                    return m;
-                name = loc.standaloneMonthName(m, fmt);
-                if (name.endsWith(QLatin1Char('.')))
-                    name.chop(1);
-                if (!name.isEmpty() && name.compare(word, Qt::CaseInsensitive) == 0)
-                    return m;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-bool isDayName(const QString &word)
-{
-    const QLocale l = Locale::current();
-    const QLocale en(QLocale::English, QLocale::UnitedStates);
-    for (int d = 1; d <= 7; ++d) {
-        for (const QLocale &loc : {l, en}) {
-            for (auto fmt : {QLocale::LongFormat, QLocale::ShortFormat}) {
-                QString name = loc.dayName(d, fmt);
+    for (const QLocale &loc : {Locale::current(), en}) {
+        for (auto fmt : {QLocale::LongFormat, QLocale::ShortFormat}) {
+            for (QString name : nameOf(loc, fmt)) {
                 if (name.endsWith(QLatin1Char('.')))
                     name.chop(1);
                 if (!name.isEmpty() && name.compare(word, Qt::CaseInsensitive) == 0)
                     return true;
             }
         }
+    }
+    return false;
+}
+
+std::optional<int> monthFromName(const QString &word)
+{
+    for (int m = 1; m <= 12; ++m) {
+        if (isNameOf(word, [m](const QLocale &loc, QLocale::FormatType fmt) {
+                return QStringList{loc.monthName(m, fmt), loc.standaloneMonthName(m, fmt)};
+            }))
+            return m;
+    }
+    return std::nullopt;
+}
+
+bool isDayName(const QString &word)
+{
+    for (int d = 1; d <= 7; ++d) {
+        if (isNameOf(word, [d](const QLocale &loc, QLocale::FormatType fmt) { return QStringList{loc.dayName(d, fmt)}; }))
+            return true;
     }
     return false;
 }
