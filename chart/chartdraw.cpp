@@ -477,24 +477,28 @@ void ulxGraficoPrivate::drawCurrentSerie()
 
     // Pixel positions: a coordinate that a logarithmic axis cannot take keeps its old pixel.
     const qsizetype n = c.nodes.size();
-    QList<POINTAPI> pic = c.picture;
+    // The series' own buffer is written in place when nobody else holds it (a host's copy from
+    // GetData keeps its values: writing then copies).
+    clsDataSerie *owner = currentIndex >= 1 && currentIndex <= series.size()
+                              ? series.at(currentIndex - 1).get() : nullptr;
+    QList<POINTAPI> pic;
+    if (owner)
+        pic = std::move(owner->m_picture);
+    else
+        pic = c.picture;
+    cache.picture = QList<POINTAPI>();
     pic.resize(n);
     std::vector<char> drawable(size_t(n), 0);
-    {
-        POINTAPI *out = pic.data();
-        const tNodePoint *in = c.nodes.constData();
-        for (qsizetype i = 0; i < n; ++i) {
-            const bool okX = scale.drawableX(in[i].sngX);
-            const bool okY = scale.drawableY(in[i].sngY);
-            if (okX)
-                out[i].x = scale.xToPixel(in[i].sngX);
-            if (okY)
-                out[i].y = scale.yToPixel(in[i].sngY);
-            drawable[size_t(i)] = okX && okY;
-        }
+    try {
+        scale.toPixels(c.nodes.constData(), n, pic.data(), drawable.data());
+    } catch (...) {
+        if (owner)
+            owner->m_picture = pic;
+        cache.picture = pic;
+        throw;
     }
-    if (currentIndex >= 1 && currentIndex <= series.size())
-        series.at(currentIndex - 1)->setPicturePoints(pic);
+    if (owner)
+        owner->setPicturePoints(pic);
     cache.picture = pic;
 
     if (!c.histogram && c.filledUnderY) {
@@ -516,10 +520,12 @@ void ulxGraficoPrivate::drawCurrentSerie()
 
     // Nodes that can be drawn; bars and markers are drawn on these only.
     std::vector<qsizetype> shown;
-    shown.reserve(size_t(n));
-    for (qsizetype i = 0; i < n; ++i)
-        if (drawable[size_t(i)])
-            shown.push_back(i);
+    if (c.histogram || c.markersOn) {
+        shown.reserve(size_t(n));
+        for (qsizetype i = 0; i < n; ++i)
+            if (drawable[size_t(i)])
+                shown.push_back(i);
+    }
 
     if (c.histogram) {
         s.setDrawWidth(1);

@@ -3,6 +3,7 @@
 #include "chart/chartmath.h"
 #include "platform/core/error.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace LxChart {
@@ -16,7 +17,51 @@ double log10Checked(double v)
     return std::log10(v);
 }
 
+// Rounds to the nearest whole number, halves to even, for |v| below 2^51: adding and taking
+// away 1.5 * 2^52 leaves no fraction bits, and the addition rounds as the FPU does by default.
+inline bool nearestInt32(double v, std::int32_t &out)
+{
+    if (!(v > -2147483648.5 && v < 2147483647.5))
+        return false;
+    constexpr double Magic = 6755399441055744.0;
+    out = std::int32_t((v + Magic) - Magic);   // not folded: the compiler keeps IEEE semantics
+    return true;
+}
+
 } // namespace
+
+void ChartScale::toPixels(const tNodePoint *nodes, qsizetype count, POINTAPI *out, char *drawable) const
+{
+    if (logX || logY) {
+        for (qsizetype i = 0; i < count; ++i) {
+            const bool okX = drawableX(nodes[i].sngX);
+            const bool okY = drawableY(nodes[i].sngY);
+            if (okX)
+                out[i].x = xToPixel(nodes[i].sngX);
+            if (okY)
+                out[i].y = yToPixel(nodes[i].sngY);
+            drawable[i] = okX && okY;
+        }
+        return;
+    }
+    // The factors in locals: the compiler cannot tell that out does not overlap this object.
+    const double left = plot.Left;
+    const double bottom = plot.Bottom;
+    const double sx = startX;
+    const double sy = startY;
+    const double kx = pixelsPerUnitX;
+    const double ky = pixelsPerUnitY;
+    for (qsizetype i = 0; i < count; ++i) {
+        std::int32_t px = 0;
+        std::int32_t py = 0;
+        if (!nearestInt32(left + (nodes[i].sngX - sx) * kx, px))
+            px = xToPixel(nodes[i].sngX);        // raises the overflow
+        if (!nearestInt32(bottom - (nodes[i].sngY - sy) * ky, py))
+            py = yToPixel(nodes[i].sngY);
+        out[i] = POINTAPI{px, py};
+    }
+    std::fill(drawable, drawable + count, char(1));
+}
 
 RECT ChartScale::plotRect(int surfaceWidth, int surfaceHeight, std::int32_t left, std::int32_t top,
                           std::int32_t right, std::int32_t bottom)

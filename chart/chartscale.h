@@ -50,6 +50,10 @@ public:
     // on a logarithmic one (error 6 beyond); the logarithm of a value <= 0 is error 5.
     [[nodiscard]] std::int32_t xToPixel(double x) const;
     [[nodiscard]] std::int32_t yToPixel(double y) const;
+    // Every node to pixels at once: a coordinate that the axis cannot take (non-positive on a
+    // logarithmic axis) is left as it is in out, and the node is marked not drawable. The same
+    // results and errors as xToPixel and yToPixel node by node.
+    void toPixels(const tNodePoint *nodes, qsizetype count, POINTAPI *out, char *drawable) const;
     // Pixel to data.
     [[nodiscard]] double pixelToX(double px) const;
     [[nodiscard]] double pixelToY(double py) const;

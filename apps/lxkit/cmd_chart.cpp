@@ -238,7 +238,7 @@ int cmdChart(Args &args)
     const int width = int(whole(QStringLiteral("width"), spec.value(QStringLiteral("width")), 1, 32767));
     const int height = int(whole(QStringLiteral("height"), spec.value(QStringLiteral("height")), 1, 32767));
 
-    // Everything in the spec is read before anything is applied, so that bad input changes nothing.
+    // Everything in SPEC is read before anything is applied, so that bad input changes nothing.
     QList<std::pair<LxChart::PropertyInfo, lx::Variant>> properties;
     if (spec.contains(QStringLiteral("properties"))) {
         const QJsonValue pv = spec.value(QStringLiteral("properties"));

@@ -167,7 +167,8 @@ int main(int argc, char *argv[])
         const char *name;
         int nodes;
         bool markers;
-    } setups[] = {{"line_1M", 1000000, false}, {"markers_100k", 100000, true}};
+    } setups[] = {{"line_1M", 1000000, false}, {"markers_100k", 100000, true},
+                  {"frame_only", 2, false}};   // the cost of everything but the data
     for (const auto &s : setups) {
         Case c;
         c.data = makeData(s.nodes);

@@ -44,7 +44,9 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
     lx::StepRunner run = steps(QStringLiteral("TableParag"));
     RsPtr rows;
     RsPtr data;
-    QString out;
+    // The output starts with the table's opening brace so that the whole table need not be copied
+    // to wrap it; the early results (nothing, or the title alone) leave the brace out.
+    QString out = QStringLiteral("{");
     try {
         eDataErr status = lxDataError;
         run.run([&] {
@@ -80,12 +82,12 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
 
         QString type = rowType();
         if (type == QLatin1String("Label")) {
-            run.run([&] { out = textParag(rows, data, 0); });
+            run.run([&] { out += textParag(rows, data, 0); });
             next();
             type = rowType();
         }
         if (type != QLatin1String("Grid"))
-            return finish(out);
+            return finish(out.mid(1));
 
         qint32 top = 0, columns = 0, rowHeight = 0, left = 0;
         run.run([&] { top = longField(rows, QStringLiteral("TopY")); });
@@ -107,7 +109,7 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
 
         type = rowType();
         if (type != QLatin1String("Header") && type != QLatin1String("Column"))
-            return finish(out);
+            return finish(out.mid(1));
         qint32 index = 0;
         for (;;) {
             bool more = false;
@@ -226,9 +228,10 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
             out += rowEnd;
         }
 
-        out = QLatin1Char('{') + out + QLatin1Char('}') + rtf::CrLf;
+        out += QLatin1Char('}');
+        out += rtf::CrLf;
         if (d->pagePending)
-            out = rtf::pageBreak() + out;
+            out.prepend(rtf::pageBreak());
         d->pagePending = false;
         d->started = true;
         return finish(out);

@@ -449,6 +449,38 @@ private Q_SLOTS:
         QVERIFY(ofKind(drawn, Primitive::RotatedText, [](const Primitive &p) { return p.text == u"Acqua"_s; }).isEmpty());
     }
 
+    void picturePointsHandedOutStayAsTheyWere()
+    {
+        chart().AddDataSerie(nodes({{2, 2, false}, {4, 4, false}}));
+        redraw();
+        QList<tNodePoint> n;
+        QList<POINTAPI> first;
+        chart().Series(1)->GetData(n, first);
+        const QList<POINTAPI> kept = first;
+        chart().setEndX(20);
+        redraw();
+        QList<POINTAPI> second;
+        chart().Series(1)->GetData(n, second);
+        QCOMPARE(first, kept);
+        QCOMPARE(first, (QList<POINTAPI>{{123, 194}, {186, 153}}));
+        QCOMPARE(second, (QList<POINTAPI>{{92, 194}, {123, 153}}));
+    }
+
+    void overflowingNodeIsReportedAndKeepsThePicturePoints()
+    {
+        chart().AddDataSerie(nodes({{2, 2, false}, {1e12, 4, false}}));
+        try {
+            chart().Redraw();
+            QFAIL("no error");
+        } catch (const lx::Error &e) {
+            QCOMPARE(e.Number(), 6);
+        }
+        QList<tNodePoint> n;
+        QList<POINTAPI> pic;
+        chart().Series(1)->GetData(n, pic);
+        QCOMPARE(pic.size(), 2);
+    }
+
     void redrawKeepsTheCurrentSeries()
     {
         chart().AddDataSerie(nodes({{2, 2, false}}));

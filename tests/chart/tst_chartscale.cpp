@@ -150,6 +150,43 @@ private Q_SLOTS:
         }
     }
 
+    // The transform of a whole series gives what the node-by-node transforms give, halves and
+    // all, on linear and logarithmic axes.
+    void wholeSeriesTransform_data()
+    {
+        QTest::addColumn<bool>("log");
+        QTest::newRow("linear") << false;
+        QTest::newRow("logarithmic") << true;
+    }
+    void wholeSeriesTransform()
+    {
+        QFETCH(bool, log);
+        const ChartScale s = log ? scaleFor(400, 300, 1, 1000, 0.5f, 50, true, true)
+                                 : scaleFor(400, 300, -3, 7, 2, 6);
+        QList<tNodePoint> nodes;
+        // Halves on both sides of zero: x = 3 is 154.5, x = -5 is -97.5 (to even: -98).
+        for (double x : {5.0, 3.0, -5.0, 0.0, 2.5, 1e6})
+            nodes.append({x, x / 3, false});
+        for (int i = 0; i < 500; ++i)
+            nodes.append({-20 + i * 0.0917, 1 + i * 0.013, false});
+        QList<POINTAPI> out(nodes.size(), POINTAPI{-7, -7});
+        std::vector<char> drawable(size_t(nodes.size()));
+        s.toPixels(nodes.constData(), nodes.size(), out.data(), drawable.data());
+        for (qsizetype i = 0; i < nodes.size(); ++i) {
+            const bool okX = s.drawableX(nodes[i].sngX);
+            const bool okY = s.drawableY(nodes[i].sngY);
+            QCOMPARE(bool(drawable[size_t(i)]), okX && okY);
+            QCOMPARE(out[i].x, okX ? s.xToPixel(nodes[i].sngX) : -7);
+            QCOMPARE(out[i].y, okY ? s.yToPixel(nodes[i].sngY) : -7);
+        }
+        if (!log) {
+            const tNodePoint far{1e12, 1, false};   // beyond a 32-bit pixel
+            POINTAPI p;
+            char ok = 0;
+            QVERIFY_THROWS_EXCEPTION(lx::Error, s.toPixels(&far, 1, &p, &ok));
+        }
+    }
+
     void linearFactorsKeptWhileLogarithmic()
     {
         ChartScale s = scaleFor(400, 300, 0, 10, 0, 10);

@@ -146,7 +146,7 @@ private Q_SLOTS:
         const QJsonObject p = report(u"load.report.json"_s).value(u"properties"_s).toObject();
         QCOMPARE(p.value(u"TitleText"_s).toString(), u"Salvato"_s);
         QCOMPARE(p.value(u"StartX"_s).toDouble(), 2.5);
-        QCOMPARE(p.value(u"EndX"_s).toDouble(), 9.0);           // the spec comes after the bag
+        QCOMPARE(p.value(u"EndX"_s).toDouble(), 9.0);           // SPEC is applied after the bag
         QCOMPARE(p.value(u"GridColor"_s).toDouble(), 2147483663.0);
         QCOMPARE(p.value(u"Shadow"_s).toBool(), false);
     }
