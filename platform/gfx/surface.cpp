@@ -905,8 +905,12 @@ void Surface::Print(const QString &text, bool newLine)
         const QFontMetrics metrics(font, &d->image);
         lineHeight = metrics.height();
         const QRgb color = Private::rgbOf(d->foreColor);
-        const std::optional<QRgb> background =
-            d->fontTransparent ? std::nullopt : std::optional(Private::rgbOf(d->backColor));
+        // The background colour is always computed so that the optional is never read half made
+        // (GCC 12 at -O2 cannot see that and warns).
+        const QRgb backRgb = Private::rgbOf(d->backColor);
+        std::optional<QRgb> background;
+        if (!d->fontTransparent)
+            background = backRgb;
         const int leftEdge = d->toPixel(d->scaleLeft, d->currentY).x();
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (i > 0) {
