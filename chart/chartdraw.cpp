@@ -466,6 +466,84 @@ void drawPolyline(Surface &s, const QList<POINTAPI> &pt, const std::vector<char>
     }
 }
 
+// A line to draw, in pixels.
+struct Segment
+{
+    std::int32_t x1, y1, x2, y2;
+};
+
+// On linear axes: every node to pixels (into out, with the same results and errors as
+// ChartScale::toPixels) and, in the same pass, the lines that drawPolyline draws with merge on,
+// in its order. Nothing is drawn here, so that an overflow raises before any drawing.
+std::vector<Segment> linearPolyline(const ChartScale &scale, const tNodePoint *nodes, qsizetype n,
+                                    POINTAPI *out)
+{
+    std::vector<Segment> lines;
+    if (n <= 0)
+        return lines;
+    const double left = scale.plot.Left;
+    const double bottom = scale.plot.Bottom;
+    const double sx = scale.startX;
+    const double sy = scale.startY;
+    const double kx = scale.pixelsPerUnitX;
+    const double ky = scale.pixelsPerUnitY;
+    const auto toPixel = [&](qsizetype i) {
+        std::int32_t px = 0;
+        std::int32_t py = 0;
+        if (!ChartScale::roundPixel(left + (nodes[i].sngX - sx) * kx, px))
+            px = scale.xToPixel(nodes[i].sngX);        // raises the overflow
+        if (!ChartScale::roundPixel(bottom - (nodes[i].sngY - sy) * ky, py))
+            py = scale.yToPixel(nodes[i].sngY);
+        return POINTAPI{px, py};
+    };
+    // The group of consecutive nodes in one pixel column: its first node, extent and last node.
+    POINTAPI prev = toPixel(0);
+    out[0] = prev;
+    qsizetype first = 0;
+    std::int32_t lo = prev.y;
+    std::int32_t hi = prev.y;
+    for (qsizetype i = 1; i < n; ++i) {
+        const POINTAPI p = toPixel(i);
+        out[i] = p;
+        if (p.x == prev.x) {
+            lo = std::min(lo, p.y);
+            hi = std::max(hi, p.y);
+            prev = p;
+            continue;
+        }
+        // The group ends with a node that a segment leaves from: all of lo to hi is set.
+        if (lo != hi)
+            lines.push_back({prev.x, lo, prev.x, hi + 1});
+        lines.push_back({prev.x, prev.y, p.x, p.y});
+        prev = p;
+        first = i;
+        lo = p.y;
+        hi = p.y;
+    }
+    if (lo != hi) {
+        // The last group: its end is set only when a segment of the group passes it or starts
+        // there.
+        const qsizetype last = n - 1;
+        const std::int32_t endY = out[last].y;
+        bool endSet = false;
+        for (qsizetype i = first; !endSet && i < last; ++i) {
+            const std::int32_t y0 = out[i].y;
+            const std::int32_t y1 = out[i + 1].y;
+            endSet = y0 != y1 && (y0 < y1 ? (endY >= y0 && endY < y1) : (endY <= y0 && endY > y1));
+        }
+        std::int32_t from = lo;
+        std::int32_t to = hi;
+        if (!endSet) {
+            if (endY == lo)
+                ++from;
+            else
+                --to;
+        }
+        lines.push_back({prev.x, from, prev.x, to + 1});
+    }
+    return lines;
+}
+
 } // namespace
 
 void ulxGraficoPrivate::drawCurrentSerie()
@@ -488,9 +566,23 @@ void ulxGraficoPrivate::drawCurrentSerie()
         pic = c.picture;
     cache.picture = QList<POINTAPI>();
     pic.resize(n);
-    std::vector<char> drawable(size_t(n), 0);
+    const bool merge = c.dataThickness == 1
+                       && (c.dataStyle == lx::gfx::vbSolid || c.dataStyle == lx::gfx::vbInsideSolid);
+    // On linear axes every node is drawable and, for a merged line, the conversion and the
+    // merging go in one pass.
+    const bool linear = !scale.logX && !scale.logY;
+    const bool fused = linear && merge && !c.histogram;
+    std::vector<char> drawable;
+    std::vector<Segment> merged;
     try {
-        scale.toPixels(c.nodes.constData(), n, pic.data(), drawable.data());
+        if (fused) {
+            merged = linearPolyline(scale, c.nodes.constData(), n, pic.data());
+            if (c.filledUnderY || c.markersOn)
+                drawable.assign(size_t(n), char(1));
+        } else {
+            drawable.assign(size_t(n), char(0));
+            scale.toPixels(c.nodes.constData(), n, pic.data(), drawable.data());
+        }
     } catch (...) {
         if (owner)
             owner->m_picture = pic;
@@ -554,9 +646,10 @@ void ulxGraficoPrivate::drawCurrentSerie()
             line(s, left, at.y, right, base, c.fillColorUnderY, LineShape::FilledBox);
             line(s, left, at.y, right, base, c.dataColor, LineShape::Box);
         }
+    } else if (fused) {
+        for (const Segment &g : merged)
+            line(s, g.x1, g.y1, g.x2, g.y2, c.dataColor);
     } else {
-        const bool merge = c.dataThickness == 1
-                           && (c.dataStyle == lx::gfx::vbSolid || c.dataStyle == lx::gfx::vbInsideSolid);
         drawPolyline(s, pic, drawable, c.dataColor, merge);
     }
 

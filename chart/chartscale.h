@@ -54,6 +54,18 @@ public:
     // logarithmic axis) is left as it is in out, and the node is marked not drawable. The same
     // results and errors as xToPixel and yToPixel node by node.
     void toPixels(const tNodePoint *nodes, qsizetype count, POINTAPI *out, char *drawable) const;
+    // The pixel nearest to v, halves to even, when it fits 32 bits (false otherwise): the
+    // rounding of the linear transforms, without raising.
+    [[nodiscard]] static bool roundPixel(double v, std::int32_t &out)
+    {
+        if (!(v > -2147483648.5 && v < 2147483647.5))
+            return false;
+        // Adding and taking away 1.5 * 2^52 leaves no fraction bits for |v| below 2^51, and the
+        // addition rounds as the FPU does by default.
+        constexpr double Magic = 6755399441055744.0;
+        out = std::int32_t((v + Magic) - Magic);   // not folded: the compiler keeps IEEE semantics
+        return true;
+    }
     // Pixel to data.
     [[nodiscard]] double pixelToX(double px) const;
     [[nodiscard]] double pixelToY(double py) const;

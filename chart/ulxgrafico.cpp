@@ -207,6 +207,7 @@ ulxGrafico::ulxGrafico(QWidget *parent)
     d->toolTip->setReadOnly(true);
     d->toolTip->setFont(QFont(QStringLiteral("Arial"), 8));
     d->toolTip->hide();
+    d->setupMouse();
     lx::gfx::Surface &s = d->pictureBox->surface();
     s.setBackColor(d->p.backColor);
     s.setForeColor(0);

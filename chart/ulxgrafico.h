@@ -118,7 +118,8 @@ class LXCHART_EXPORT ulxGrafico : public QWidget
     Q_PROPERTY(QString ToolTipPrefixY READ ToolTipPrefixY WRITE setToolTipPrefixY)
     Q_PROPERTY(QString ToolTipSuffixX READ ToolTipSuffixX WRITE setToolTipSuffixX)
     Q_PROPERTY(QString ToolTipSuffixY READ ToolTipSuffixY WRITE setToolTipSuffixY)
-    Q_PROPERTY(bool EnableCoordTrap READ EnableCoordTrap WRITE setEnableCoordTrap)    Q_PROPERTY(float CurrentX READ CurrentX)
+    Q_PROPERTY(bool EnableCoordTrap READ EnableCoordTrap WRITE setEnableCoordTrap)
+    Q_PROPERTY(float CurrentX READ CurrentX)
     Q_PROPERTY(float CurrentY READ CurrentY)
     Q_PROPERTY(qint16 ControlWidth READ ControlWidth)
     Q_PROPERTY(qint16 ControlHeight READ ControlHeight)
@@ -322,7 +323,8 @@ public:
     [[nodiscard]] QString ToolTipSuffixY() const;
     void setToolTipSuffixY(const QString &value);
     [[nodiscard]] bool EnableCoordTrap() const;
-    void setEnableCoordTrap(bool value);    // Write-only switches: grid at free values, labels from free texts.
+    void setEnableCoordTrap(bool value);
+    // Write-only switches: grid at free values, labels from free texts.
     void setGridXOnValues(bool value);
     void setGridYOnValues(bool value);
     void setUserLabelGridXOn(bool value);
@@ -357,6 +359,34 @@ public:
     [[nodiscard]] std::int16_t ControlWidth() const;
     [[nodiscard]] std::int16_t ControlHeight() const;
 
+    // --- Free drawing ------------------------------------------------------------------------
+    // Drawn at once on the surface in model coordinates, not clipped to the plot rectangle, and
+    // wiped by the next background drawing. A coordinate that a logarithmic axis cannot take
+    // (<= 0), or scales that are not valid, cancel the call, which then draws nothing. A bad
+    // colour, pen width (< 1) or pen style (outside 0 to 6) is error 380 and changes nothing;
+    // a pixel beyond 16 bits on a logarithmic axis is error 6. Each leaves a solid one-pixel pen
+    // and no fill behind.
+    void TraceLine(float vsngX1, float vsngY1, float vsngX2, float vsngY2, quint32 vlngColor,
+                   std::int16_t vintThickness = 1, std::int16_t vintStyle = 0);
+    // A radius below one pixel draws nothing.
+    void TraceCircle(float vsngXCenter, float vsngYCenter, std::int32_t vlngRadiusPic,
+                     quint32 vlngColor, std::int16_t vintThickness = 1, std::int16_t vintStyle = 0,
+                     bool vblnFilled = false, quint32 vlngFillColor = 0);
+    // rudtVert: a two-dimensional array (0 To 1, 0 To n), component 0 the X and 1 the Y of each
+    // vertex (error 9 otherwise). The outline has the surface's present ForeColor.
+    void TracePolygon(const lx::Variant &rudtVert, std::int16_t vintThickness = 1,
+                      std::int16_t vintStyle = 0, bool vblnFilled = false,
+                      quint32 vlngFillColor = 0);
+    // A text whose alignment point (ealAlignText) sits on the anchor, rotated by an angle in
+    // model space, optionally in a frame. The surface's font becomes vstrFont (an empty name
+    // keeps the present one) at vintSize points. An alignment outside 0 to 8 is error 5.
+    void TraceText(const QString &vstrText, float vsngX, float vsngY, float vsngAngle = 0.0f,
+                   quint32 vlngColor = 0, std::int16_t vintSize = 10,
+                   const QString &vstrFont = QString(),
+                   std::int16_t vintAlignText = ealCenterCenter, bool vblnFramed = false,
+                   quint32 vlngFrameColor = 0, std::int16_t vintFrameThickness = 1,
+                   bool vblnFrameFilled = false, quint32 vlngFrameFillColor = 0);
+
     // --- Saved properties --------------------------------------------------------------------
     // Writes every saved property under its name with its default; reads them back through the
     // setters in the same order. Reading goes on past a value that a setter rejects and then
@@ -371,6 +401,15 @@ public:
     // True from the end of each background drawing or Redraw until the mark is taken.
     [[nodiscard]] bool drawnMark() const;
     void clearDrawnMark();
+
+Q_SIGNALS:
+    // A double click on the surface.
+    void DblClick();
+    // Every button press on the surface: the first visible series (by index) with a segment of
+    // its last drawing within 7 pixels of the pointer, 0 for none.
+    void OnSerieSelect(qint32 &rlngSerie);
+    // After every mouse move over the surface has been handled (CurrentX, CurrentY are set).
+    void MouseMove();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

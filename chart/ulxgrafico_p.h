@@ -1,6 +1,7 @@
 // Not API: the state of ulxGrafico and its drawing routines.
 #pragma once
 
+#include "chart/chartmouse_p.h"
 #include "chart/ulxgrafico.h"
 
 #include "platform/gfx/picturebox.h"
@@ -10,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSize>
+
+#include <optional>
 
 namespace LxChart {
 
@@ -162,6 +165,7 @@ public:
 
     lx::gfx::PictureBox *pictureBox = nullptr;
     QPlainTextEdit *toolTip = nullptr;
+    mouse::MouseState mouseState;
     QSize laidOut;          // the size the surface and borders were last laid out for
     bool layingOut = false;
 
@@ -188,6 +192,22 @@ public:
     void fillCache(std::int32_t index);
     void autoScale(bool yAxis, bool allSeries, bool allExtent, std::int16_t mode);
     void checkIndex(std::int64_t index) const;
+
+    // The mouse (chartmouse.cpp): signal connections and the tooltip's look, the handlers of a
+    // move and a press in surface units, and their parts in pixels.
+    void setupMouse();
+    void mouseMoved(double x, double y);
+    void mousePressed(double x, double y);
+    void trackMouse(QPoint at);
+    bool nodeTest(QPoint at);
+    bool segmentTest(QPoint at);
+    void showToolTip(QPoint at, float vx, float vy);
+    void drawCrossHair(QPoint at);
+    void drawMarker(QPoint at, mouse::MarkerForm form);
+    void moveCrossHair(QPoint to);
+    // A model point in pixels for free drawing; none when the scales are not valid or an axis
+    // cannot take the coordinate (non-positive on a logarithmic axis).
+    [[nodiscard]] std::optional<QPoint> tracePoint(double x, double y) const;
 };
 
 } // namespace LxChart

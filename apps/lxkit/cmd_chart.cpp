@@ -6,19 +6,25 @@
 #include "chart/chartproperties.h"
 #include "chart/ulxgrafico.h"
 #include "platform/core/error.h"
+#include "platform/gfx/picturebox.h"
 #include "platform/gfx/surface.h"
 #include "platform/host/messages.h"
 #include "platform/host/propertybag.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace lxkit {
 
@@ -202,6 +208,140 @@ void writeFile(const QString &path, const QByteArray &bytes)
         throw lx::Error(75, QStringLiteral("Impossibile scrivere %1").arg(path), QStringLiteral("lxkit"));
 }
 
+// One free-drawing call of the SPEC's "trace" list: {"op": name, parameter: value, ...} with the
+// method's parameter names; parameters with a default may be left out.
+enum class ArgKind { Single, Int16, Int32, Colour, Bool, Text, Vertices };
+struct TraceArg
+{
+    const char *name;
+    ArgKind kind;
+    std::optional<double> def;   // none: required (texts default to empty)
+    bool required = false;
+};
+using TraceCall = std::function<void(LxChart::ulxGrafico &)>;
+
+TraceCall traceCall(const QString &where, const QJsonObject &o)
+{
+    static const QList<std::pair<QString, QList<TraceArg>>> ops = {
+        {QStringLiteral("TraceLine"),
+         {{"vsngX1", ArgKind::Single, {}, true}, {"vsngY1", ArgKind::Single, {}, true},
+          {"vsngX2", ArgKind::Single, {}, true}, {"vsngY2", ArgKind::Single, {}, true},
+          {"vlngColor", ArgKind::Colour, {}, true}, {"vintThickness", ArgKind::Int16, 1.0},
+          {"vintStyle", ArgKind::Int16, 0.0}}},
+        {QStringLiteral("TraceCircle"),
+         {{"vsngXCenter", ArgKind::Single, {}, true}, {"vsngYCenter", ArgKind::Single, {}, true},
+          {"vlngRadiusPic", ArgKind::Int32, {}, true}, {"vlngColor", ArgKind::Colour, {}, true},
+          {"vintThickness", ArgKind::Int16, 1.0}, {"vintStyle", ArgKind::Int16, 0.0},
+          {"vblnFilled", ArgKind::Bool, 0.0}, {"vlngFillColor", ArgKind::Colour, 0.0}}},
+        {QStringLiteral("TracePolygon"),
+         {{"rudtVert", ArgKind::Vertices, {}, true}, {"vintThickness", ArgKind::Int16, 1.0},
+          {"vintStyle", ArgKind::Int16, 0.0}, {"vblnFilled", ArgKind::Bool, 0.0},
+          {"vlngFillColor", ArgKind::Colour, 0.0}}},
+        {QStringLiteral("TraceText"),
+         {{"vstrText", ArgKind::Text, {}, true}, {"vsngX", ArgKind::Single, {}, true},
+          {"vsngY", ArgKind::Single, {}, true}, {"vsngAngle", ArgKind::Single, 0.0},
+          {"vlngColor", ArgKind::Colour, 0.0}, {"vintSize", ArgKind::Int16, 10.0},
+          {"vstrFont", ArgKind::Text, {}}, {"vintAlignText", ArgKind::Int16, 4.0},
+          {"vblnFramed", ArgKind::Bool, 0.0}, {"vlngFrameColor", ArgKind::Colour, 0.0},
+          {"vintFrameThickness", ArgKind::Int16, 1.0}, {"vblnFrameFilled", ArgKind::Bool, 0.0},
+          {"vlngFrameFillColor", ArgKind::Colour, 0.0}}},
+    };
+    const QString op = text(where + QStringLiteral(".op"), o.value(QStringLiteral("op")));
+    const auto found = std::find_if(ops.begin(), ops.end(), [&](const auto &e) { return e.first == op; });
+    if (found == ops.end())
+        throw UsageError(QStringLiteral("%1.op: unknown method %2").arg(where, op));
+    QStringList known{QStringLiteral("op")};
+    for (const TraceArg &a : found->second)
+        known << QString::fromLatin1(a.name);
+    checkKeys(o, known, where);
+
+    QList<double> n;          // numbers and booleans, in parameter order
+    QStringList texts;
+    lx::Variant vertices;
+    for (const TraceArg &a : found->second) {
+        const QString name = QString::fromLatin1(a.name);
+        const QString what = where + u'.' + name;
+        const bool given = o.contains(name);
+        if (!given && a.required)
+            throw UsageError(QStringLiteral("%1 is missing").arg(what));
+        const QJsonValue v = o.value(name);
+        switch (a.kind) {
+        case ArgKind::Single: n << (given ? number(what, v) : *a.def); break;
+        case ArgKind::Int16: n << (given ? whole(what, v, -32768, 32767) : *a.def); break;
+        case ArgKind::Int32: n << (given ? whole(what, v, -2147483648.0, 2147483647.0) : *a.def); break;
+        case ArgKind::Colour: n << (given ? double(color(what, v)) : *a.def); break;
+        case ArgKind::Bool: n << (given ? double(boolean(what, v)) : *a.def); break;
+        case ArgKind::Text: texts << (given ? text(what, v) : QString()); break;
+        case ArgKind::Vertices: {
+            const QJsonArray list = array(what, v);
+            if (list.isEmpty())
+                throw UsageError(QStringLiteral("%1 expects [[x, y], ...]").arg(what));
+            vertices = lx::Variant::array(lx::vbVariant, {{0, 1}, {0, int(list.size()) - 1}});
+            for (int i = 0; i < list.size(); ++i) {
+                const QJsonArray xy = array(what, list.at(i));
+                if (xy.size() != 2)
+                    throw UsageError(QStringLiteral("%1 expects [[x, y], ...]").arg(what));
+                vertices.setAt({0, i}, lx::Variant(number(what, xy.at(0))));
+                vertices.setAt({1, i}, lx::Variant(number(what, xy.at(1))));
+            }
+            break;
+        }
+        }
+    }
+    const auto f = [n](int i) { return float(n.at(i)); };
+    const auto i16 = [n](int i) { return std::int16_t(n.at(i)); };
+    const auto u32 = [n](int i) { return quint32(n.at(i)); };
+    const auto b = [n](int i) { return n.at(i) != 0.0; };
+    if (op == QLatin1String("TraceLine"))
+        return [=](LxChart::ulxGrafico &c) { c.TraceLine(f(0), f(1), f(2), f(3), u32(4), i16(5), i16(6)); };
+    if (op == QLatin1String("TraceCircle"))
+        return [=](LxChart::ulxGrafico &c) {
+            c.TraceCircle(f(0), f(1), std::int32_t(n.at(2)), u32(3), i16(4), i16(5), b(6), u32(7));
+        };
+    if (op == QLatin1String("TracePolygon"))
+        return [=](LxChart::ulxGrafico &c) { c.TracePolygon(vertices, i16(0), i16(1), b(2), u32(3)); };
+    return [=](LxChart::ulxGrafico &c) {
+        c.TraceText(texts.at(0), f(0), f(1), f(2), u32(3), i16(4), texts.at(1), i16(5), b(6), u32(7),
+                    i16(8), b(9), u32(10));
+    };
+}
+
+// One pointer action of the SPEC's "mouse" list, replayed on the chart's picture box.
+struct MouseAction
+{
+    QEvent::Type type;
+    QPoint at;
+};
+
+MouseAction mouseAction(const QString &where, const QJsonValue &v)
+{
+    if (!v.isObject() || v.toObject().size() != 1)
+        expected(where, QStringLiteral("{\"move\"|\"press\"|\"dblclick\": [x, y]}"), v);
+    const QJsonObject o = v.toObject();
+    const QString kind = o.begin().key();
+    QEvent::Type type = QEvent::MouseMove;
+    if (kind == QLatin1String("press"))
+        type = QEvent::MouseButtonPress;
+    else if (kind == QLatin1String("dblclick"))
+        type = QEvent::MouseButtonDblClick;
+    else if (kind != QLatin1String("move"))
+        throw UsageError(QStringLiteral("%1: unknown action %2").arg(where, kind));
+    const QJsonArray xy = array(where, o.begin().value());
+    if (xy.size() != 2)
+        throw UsageError(QStringLiteral("%1 expects [x, y]").arg(where));
+    return {type, QPoint(int(whole(where, xy.at(0), -32768, 32767)), int(whole(where, xy.at(1), -32768, 32767)))};
+}
+
+void sendMouse(QWidget *target, QEvent::Type type, QPoint at)
+{
+    const bool withButton = type != QEvent::MouseMove;
+    QMouseEvent e(type, QPointF(at), QPointF(target->mapToGlobal(at)),
+                  withButton ? Qt::LeftButton : Qt::NoButton,
+                  withButton && type != QEvent::MouseButtonRelease ? Qt::LeftButton : Qt::NoButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &e);
+}
+
 } // namespace
 
 int cmdChart(Args &args)
@@ -233,7 +373,8 @@ int cmdChart(Args &args)
     checkKeys(spec, {QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("properties"),
                      QStringLiteral("series"), QStringLiteral("freeGridX"), QStringLiteral("freeGridY"),
                      QStringLiteral("userLabelsX"), QStringLiteral("userLabelsY"),
-                     QStringLiteral("autoscale"), QStringLiteral("setKeys")},
+                     QStringLiteral("autoscale"), QStringLiteral("setKeys"), QStringLiteral("trace"),
+                     QStringLiteral("mouse")},
               QStringLiteral("SPEC"));
     const int width = int(whole(QStringLiteral("width"), spec.value(QStringLiteral("width")), 1, 32767));
     const int height = int(whole(QStringLiteral("height"), spec.value(QStringLiteral("height")), 1, 32767));
@@ -340,6 +481,22 @@ int cmdChart(Args &args)
     const std::optional<lx::Variant> freeY = optionalList("freeGridY", false);
     const std::optional<lx::Variant> labelsX = optionalList("userLabelsX", true);
     const std::optional<lx::Variant> labelsY = optionalList("userLabelsY", true);
+    QList<TraceCall> traces;
+    if (spec.contains(QStringLiteral("trace"))) {
+        const QJsonArray list = array(QStringLiteral("trace"), spec.value(QStringLiteral("trace")));
+        for (int i = 0; i < list.size(); ++i) {
+            const QString where = QStringLiteral("trace[%1]").arg(i);
+            if (!list.at(i).isObject())
+                expected(where, QStringLiteral("an object"), list.at(i));
+            traces.append(traceCall(where, list.at(i).toObject()));
+        }
+    }
+    QList<MouseAction> actions;
+    if (spec.contains(QStringLiteral("mouse"))) {
+        const QJsonArray list = array(QStringLiteral("mouse"), spec.value(QStringLiteral("mouse")));
+        for (int i = 0; i < list.size(); ++i)
+            actions.append(mouseAction(QStringLiteral("mouse[%1]").arg(i), list.at(i)));
+    }
 
     // Duplicate-key boxes go to standard error and take their default button.
     lx::host::ConsoleMessageService boxes;
@@ -383,6 +540,42 @@ int cmdChart(Args &args)
             chart.SetAutoScaleX(sc.allSeries, sc.allExtent, sc.mode);
     }
     chart.Redraw();
+    for (const TraceCall &call : std::as_const(traces))
+        call(chart);
+
+    // The pointer replayed on the picture box, with what each move left behind.
+    QJsonArray selections, moves;
+    int moveEvents = 0, dblClicks = 0;
+    QObject::connect(&chart, &LxChart::ulxGrafico::OnSerieSelect, &chart,
+                     [&](qint32 &serie) { selections.append(serie); });
+    QObject::connect(&chart, &LxChart::ulxGrafico::MouseMove, &chart, [&] { ++moveEvents; });
+    QObject::connect(&chart, &LxChart::ulxGrafico::DblClick, &chart, [&] { ++dblClicks; });
+    QWidget *box = chart.PictureBox();
+    const auto *tip = chart.findChild<QPlainTextEdit *>(QStringLiteral("toolTip"));
+    for (const MouseAction &a : std::as_const(actions)) {
+        if (a.type == QEvent::MouseMove) {
+            sendMouse(box, QEvent::MouseMove, a.at);
+            const QRect g = tip->geometry();
+            moves.append(QJsonObject{
+                {QStringLiteral("at"), QJsonArray{a.at.x(), a.at.y()}},
+                {QStringLiteral("CurrentX"), double(chart.CurrentX())},
+                {QStringLiteral("CurrentY"), double(chart.CurrentY())},
+                {QStringLiteral("toolTip"),
+                 QJsonObject{{QStringLiteral("visible"), !tip->isHidden()},
+                             {QStringLiteral("text"), tip->toPlainText()},
+                             {QStringLiteral("left"), g.left()}, {QStringLiteral("top"), g.top()},
+                             {QStringLiteral("width"), g.width()}, {QStringLiteral("height"), g.height()}}}});
+            continue;
+        }
+        if (a.type == QEvent::MouseButtonDblClick) {
+            // A double click as the window system delivers it: press, release, press, double click.
+            sendMouse(box, QEvent::MouseButtonPress, a.at);
+            sendMouse(box, QEvent::MouseButtonRelease, a.at);
+            sendMouse(box, QEvent::MouseButtonPress, a.at);
+        }
+        sendMouse(box, a.type, a.at);
+        sendMouse(box, QEvent::MouseButtonRelease, a.at);
+    }
 
     QByteArray png;
     {
@@ -425,6 +618,12 @@ int cmdChart(Args &args)
             list.append(QJsonObject{{QStringLiteral("key"), s->Key()}, {QStringLiteral("points"), points}});
         }
         report.insert(QStringLiteral("series"), list);
+        if (!actions.isEmpty())
+            report.insert(QStringLiteral("mouse"),
+                          QJsonObject{{QStringLiteral("OnSerieSelect"), selections},
+                                      {QStringLiteral("MouseMove"), moveEvents},
+                                      {QStringLiteral("DblClick"), dblClicks},
+                                      {QStringLiteral("moves"), moves}});
         writeFile(reportPath, QJsonDocument(report).toJson(QJsonDocument::Indented));
     }
     return 0;

@@ -231,7 +231,13 @@ QString LxRTF::formatStr(const lx::Variant &value, const QString &format)
     lx::StepRunner run = steps(QStringLiteral("FormatStr"));
     QString text;
     run.run([&] { text = format.isEmpty() ? value.toString() : lx::format(value, format); });
-    run.run([&] { text = rtf::trimTrailing(d->lib().NullTrim(lx::Variant(text))); });
+    run.run([&] {
+        // NullTrim changes only texts with blanks at an end or a NUL: skip the call for the others.
+        if (!text.isEmpty()
+            && (text.front() == QLatin1Char(' ') || text.back() == QLatin1Char(' ') || text.contains(QChar(0))))
+            text = d->lib().NullTrim(lx::Variant(text));
+        text = rtf::trimTrailing(text);
+    });
     run.run([&] { text = rtf::escapeText(text); });
     return text;
 }

@@ -223,8 +223,11 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
 
         const int emptyRows = vintForceItem >= 0 ? vintForceItem : std::abs(int(vintForceItem)) - records;
         for (int r = 0; r < emptyRows; ++r) {
-            for (std::size_t v = 0; v < visible.size(); ++v)
-                out += cellStart[v] + QLatin1Char(' ') + cellEnd;
+            for (std::size_t v = 0; v < visible.size(); ++v) {
+                out += cellStart[v];
+                out += QLatin1Char(' ');
+                out += cellEnd;
+            }
             out += rowEnd;
         }
 

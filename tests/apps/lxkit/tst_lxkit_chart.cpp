@@ -151,12 +151,54 @@ private Q_SLOTS:
         QCOMPARE(p.value(u"Shadow"_s).toBool(), false);
     }
 
+    void traceAndMouse()
+    {
+        const QString spec = writeSpec(u"mouse.json"_s, R"({
+            "width": 400, "height": 300,
+            "series": [{"data": [[2, 3.5], [8, 8]]}],
+            "trace": [{"op": "TraceLine", "vsngX1": 1, "vsngY1": 9, "vsngX2": 9, "vsngY2": 9, "vlngColor": 16711680},
+                      {"op": "TraceText", "vstrText": "Q", "vsngX": 5, "vsngY": 1, "vintAlignText": 0, "vblnFramed": true},
+                      {"op": "TracePolygon", "rudtVert": [[1, 1], [2, 2], [3, 1]]},
+                      {"op": "TraceCircle", "vsngXCenter": 5, "vsngYCenter": 5, "vlngRadiusPic": 0, "vlngColor": 255}],
+            "mouse": [{"move": [130, 163]}, {"move": [5, 5]}, {"press": [5, 5]}, {"press": [150, 150]},
+                      {"dblclick": [5, 5]}]
+        })");
+        const Result r = run({spec, u"-o"_s, path(u"mouse.png"_s), u"--report"_s, path(u"mouse.report.json"_s)});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        const QImage image(path(u"mouse.png"_s));
+        QCOMPARE(image.pixelColor(200, 50), QColor(Qt::blue));    // the traced line over the grid
+        const QJsonObject m = report(u"mouse.report.json"_s).value(u"mouse"_s).toObject();
+        QCOMPARE(m.value(u"MouseMove"_s).toInt(), 2);
+        QCOMPARE(m.value(u"DblClick"_s).toInt(), 1);
+        // Press on nothing, on the segment, then the two presses of the double click.
+        QCOMPARE(m.value(u"OnSerieSelect"_s).toArray(), (QJsonArray{0, 1, 0, 0}));
+        const QJsonArray moves = m.value(u"moves"_s).toArray();
+        QCOMPARE(moves.size(), 2);
+        const QJsonObject first = moves[0].toObject();
+        QCOMPARE(first.value(u"CurrentX"_s).toDouble(), 2.0);
+        QCOMPARE(first.value(u"CurrentY"_s).toDouble(), 3.5);
+        const QJsonObject tip = first.value(u"toolTip"_s).toObject();
+        QCOMPARE(tip.value(u"visible"_s).toBool(), true);
+        QCOMPARE(tip.value(u"left"_s).toInt(), 133);                 // the node (123, 163) + 10
+        QCOMPARE(tip.value(u"top"_s).toInt(), 173);
+        QVERIFY(tip.value(u"width"_s).toInt() > 6);
+        QVERIFY2(tip.value(u"text"_s).toString().startsWith(u"X =  2"_s), qPrintable(tip.value(u"text"_s).toString()));
+        QCOMPARE(moves[1].toObject().value(u"toolTip"_s).toObject().value(u"visible"_s).toBool(), false);
+    }
+
     void badSpecifications_data()
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QStringList>("extra");
         QTest::addColumn<QString>("message");
         const QByteArray ok = R"({"width": 200, "height": 100})";
+        QTest::newRow("unknown trace method") << QByteArray(R"({"width": 200, "height": 100, "trace": [{"op": "TraceArc"}]})") << QStringList{} << u"unknown method TraceArc"_s;
+        QTest::newRow("trace argument missing") << QByteArray(R"({"width": 200, "height": 100, "trace": [{"op": "TraceLine", "vsngX1": 1}]})") << QStringList{} << u"trace[0].vsngY1 is missing"_s;
+        QTest::newRow("trace unknown argument") << QByteArray(R"({"width": 200, "height": 100, "trace": [{"op": "TraceCircle", "vsngXCenter": 1, "vsngYCenter": 1, "vlngRadiusPic": 3, "vlngColor": 0, "raggio": 2}]})") << QStringList{} << u"unknown key in trace[0]: raggio"_s;
+        QTest::newRow("polygon vertex not a pair") << QByteArray(R"({"width": 200, "height": 100, "trace": [{"op": "TracePolygon", "rudtVert": [[1, 2, 3]]}]})") << QStringList{} << u"expects [[x, y], ...]"_s;
+        QTest::newRow("unknown mouse action") << QByteArray(R"({"width": 200, "height": 100, "mouse": [{"drag": [1, 2]}]})") << QStringList{} << u"unknown action drag"_s;
+        QTest::newRow("mouse point not a pair") << QByteArray(R"({"width": 200, "height": 100, "mouse": [{"move": [1]}]})") << QStringList{} << u"mouse[0] expects [x, y]"_s;
         QTest::newRow("no output") << ok << QStringList{u"--no-o"_s} << u"unknown option"_s;
         QTest::newRow("not JSON") << QByteArray("{width: 1") << QStringList{} << u"not valid JSON"_s;
         QTest::newRow("not an object") << QByteArray("[1]") << QStringList{} << u"JSON object"_s;
@@ -208,6 +250,8 @@ private Q_SLOTS:
         QTest::newRow("colour that cannot be resolved") << QByteArray(R"({"width": 200, "height": 100, "properties": {"GridColor": 2147483801}})") << QStringList{} << u"error 380"_s;
         QTest::newRow("unknown subdivision mode") << QByteArray(R"({"width": 200, "height": 100, "series": [{"data": [[1, 2]]}], "autoscale": [{"axis": "X", "mode": 5}]})") << QStringList{} << u"error 5"_s;
         QTest::newRow("grid without divisions") << QByteArray(R"({"width": 200, "height": 100, "properties": {"NumStepGridY": 0}})") << QStringList{} << u"error 11"_s;
+        QTest::newRow("text alignment outside 0 to 8") << QByteArray(R"({"width": 200, "height": 100, "trace": [{"op": "TraceText", "vstrText": "a", "vsngX": 1, "vsngY": 1, "vintAlignText": 9}]})") << QStringList{} << u"error 5"_s;
+        QTest::newRow("trace pen width 0") << QByteArray(R"({"width": 200, "height": 100, "trace": [{"op": "TraceLine", "vsngX1": 1, "vsngY1": 1, "vsngX2": 2, "vsngY2": 2, "vlngColor": 0, "vintThickness": 0}]})") << QStringList{} << u"error 380"_s;
         QTest::newRow("missing property bag") << QByteArray(R"({"width": 200, "height": 100})") << QStringList{u"--props-in"_s, u"/nonexistent/chart.props"_s} << u"error 53"_s;
     }
     void failuresOfTheOperation()
