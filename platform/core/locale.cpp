@@ -13,6 +13,32 @@ std::optional<QLocale> &currentSlot()
     return slot;
 }
 
+// The separators of the current locale, asked once per locale: a system locale answers each
+// question through the platform, which is slow for code that formats many values.
+struct Separators
+{
+    QChar decimal;
+    QChar group;
+};
+
+std::optional<Separators> &separatorCache()
+{
+    static std::optional<Separators> cache;
+    return cache;
+}
+
+const Separators &separators()
+{
+    auto &cache = separatorCache();
+    if (!cache) {
+        const QLocale l = Locale::current();
+        const QString d = l.decimalPoint();
+        const QString g = l.groupSeparator();
+        cache = Separators{d.isEmpty() ? QLatin1Char('.') : d.at(0), g.isEmpty() ? QLatin1Char(',') : g.at(0)};
+    }
+    return *cache;
+}
+
 QLocale fromEnvironment()
 {
     const QByteArray lx = qgetenv("LX_LOCALE");
@@ -230,11 +256,13 @@ QLocale Locale::current()
 void Locale::setCurrent(const QLocale &locale)
 {
     currentSlot() = locale;
+    separatorCache().reset();
 }
 
 void Locale::resetFromEnvironment()
 {
     currentSlot().reset();
+    separatorCache().reset();
 }
 
 QString Locale::info(int type)
@@ -250,14 +278,12 @@ QString Locale::info(int type, const QLocale &locale)
 
 QChar Locale::decimalSeparator()
 {
-    const QString s = current().decimalPoint();
-    return s.isEmpty() ? QLatin1Char('.') : s.at(0);
+    return separators().decimal;
 }
 
 QChar Locale::groupSeparator()
 {
-    const QString s = current().groupSeparator();
-    return s.isEmpty() ? QLatin1Char(',') : s.at(0);
+    return separators().group;
 }
 
 QString Locale::currencySymbol()

@@ -16,6 +16,12 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
+#include <type_traits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 Q_LOGGING_CATEGORY(lcGfx, "lx.gfx")
 
@@ -37,6 +43,17 @@ constexpr int PainterCircleLimit = 16384;       // larger circles go to QPainter
 [[noreturn]] void invalidArgument()
 {
     raise(err::InvalidCall);
+}
+
+// Sets n pixels to one value, four at a time where the instructions allow.
+void fillPixels(QRgb *to, qsizetype n, QRgb value)
+{
+#ifdef __SSE2__
+    const __m128i four = _mm_set1_epi32(int(value));
+    for (; n >= 4; n -= 4, to += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to), four);
+#endif
+    std::fill(to, to + n, value);
 }
 
 bool haveGui()
@@ -182,6 +199,14 @@ struct Surface::Private
     std::function<void(const QRect &)> onChange;
     QRect dirty;
 
+    std::vector<raster::PathPixel> scratch;     // the pixels of the line being drawn
+    // The outline of the last circle radius drawn and, per row, how far it reaches and where
+    // its inner edge is.
+    int ringRadius = 0;
+    std::vector<QPoint> ring;
+    std::vector<int> ringReach;
+    std::vector<int> ringInner;
+
     // --- scale -------------------------------------------------------------------------------
     void fitScale()
     {
@@ -283,18 +308,92 @@ struct Surface::Private
         QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         line[x] = raster::combine(drawMode, pen, line[x]);
     }
+    // Whether the pen sets every pixel of an outline (no pattern, not invisible).
+    bool solidPen() const { return drawStyle == vbSolid || drawStyle == vbInsideSolid; }
     void stroke(const std::vector<raster::PathPixel> &path, QRgb pen)
     {
+        if (path.empty())
+            return;
         const QRect area = clipRect();
-        QRect bounds;
+        const int left = area.left();
+        const int top = area.top();
+        const int right = area.right();
+        const int bottom = area.bottom();
+        const bool solid = solidPen();
+        const bool copy = drawMode == vbCopyPen;
+        const QRgb opaque = raster::combine(vbCopyPen, pen, 0);
+        uchar *const bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
+        int minX = std::numeric_limits<int>::max();
+        int minY = std::numeric_limits<int>::max();
+        int maxX = std::numeric_limits<int>::min();
+        int maxY = std::numeric_limits<int>::min();
         for (const raster::PathPixel &p : path) {
-            if (!raster::penOn(drawStyle, p.step))
+            if (!solid && !raster::penOn(drawStyle, p.step))
                 continue;
-            plot(p.x, p.y, pen, area);
-            bounds |= QRect(p.x, p.y, 1, 1);
+            if (p.x >= left && p.x <= right && p.y >= top && p.y <= bottom) {
+                QRgb *at = reinterpret_cast<QRgb *>(bits + qsizetype(p.y) * stride) + p.x;
+                *at = copy ? opaque : raster::combine(drawMode, pen, *at);
+            }
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
         }
-        touch(bounds);
+        if (minX <= maxX)
+            touch(QRect(QPoint(minX, minY), QPoint(maxX, maxY)));
     }
+    // A one-pixel solid line along a row (horizontal) or a column, from a up to, not including,
+    // b: the pixels of the general line, written straight into the picture.
+    void straightLine(QPoint a, QPoint b, QRgb pen)
+    {
+        const QRect area = clipRect();
+        const bool horizontal = a.y() == b.y();
+        const int along0 = horizontal ? a.x() : a.y();
+        const int along1 = horizontal ? b.x() : b.y();
+        const int across = horizontal ? a.y() : a.x();
+        int from = along0 < along1 ? along0 : along1 + 1;
+        int to = along0 < along1 ? along1 - 1 : along0;
+        if (horizontal) {
+            if (across < area.top() || across > area.bottom())
+                return;
+            from = std::max(from, area.left());
+            to = std::min(to, area.right());
+        } else {
+            if (across < area.left() || across > area.right())
+                return;
+            from = std::max(from, area.top());
+            to = std::min(to, area.bottom());
+        }
+        if (from > to)
+            return;
+        const bool copy = drawMode == vbCopyPen;
+        const QRgb opaque = raster::combine(vbCopyPen, pen, 0);
+        uchar *const bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
+        if (horizontal) {
+            QRgb *line = reinterpret_cast<QRgb *>(bits + qsizetype(across) * stride);
+            if (copy) {
+                fillPixels(line + from, to - from + 1, opaque);
+            } else {
+                for (int x = from; x <= to; ++x)
+                    line[x] = raster::combine(drawMode, pen, line[x]);
+            }
+            touch(QRect(QPoint(from, across), QPoint(to, across)));
+        } else {
+            uchar *row = bits + qsizetype(from) * stride;
+            for (int y = from; y <= to; ++y, row += stride) {
+                QRgb *at = reinterpret_cast<QRgb *>(row) + across;
+                *at = copy ? opaque : raster::combine(drawMode, pen, *at);
+            }
+            touch(QRect(QPoint(across, from), QPoint(across, to)));
+        }
+    }
+    // The skip of a fill that leaves no pixel out.
+    struct NoSkip
+    {
+        bool operator()(int) const { return false; }
+    };
     // A run of pixels of a fill in a fill style, skipping those for which skip says so.
     template<typename Skip>
     void fillRun(int y, int x0, int x1, QRgb color, int style, const QRect &area, Skip skip)
@@ -306,6 +405,18 @@ struct Surface::Private
         if (x0 > x1)
             return;
         QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        if constexpr (std::is_same_v<Skip, NoSkip>) {
+            if (style == vbFSSolid) {
+                if (drawMode == vbCopyPen) {
+                    fillPixels(line + x0, x1 - x0 + 1, raster::combine(vbCopyPen, color, 0));
+                } else {
+                    for (int x = x0; x <= x1; ++x)
+                        line[x] = raster::combine(drawMode, color, line[x]);
+                }
+                touch(QRect(QPoint(x0, y), QPoint(x1, y)));
+                return;
+            }
+        }
         for (int x = x0; x <= x1; ++x) {
             if (raster::fillOn(style, x, y) && !skip(x))
                 line[x] = raster::combine(drawMode, color, line[x]);
@@ -318,7 +429,7 @@ struct Surface::Private
             return;
         const QRect area = clipRect().intersected(box);
         for (int y = area.top(); y <= area.bottom(); ++y)
-            fillRun(y, area.left(), area.right(), color, style, area, [](int) { return false; });
+            fillRun(y, area.left(), area.right(), color, style, area, NoSkip());
     }
     // Runs a QPainter drawing (pixel positions at pixel centres) with the clip and DrawMode.
     template<typename Draw>
@@ -357,9 +468,13 @@ struct Surface::Private
         if (!penVisible())
             return;
         if (drawWidth == 1) {
-            std::vector<raster::PathPixel> path;
-            raster::appendLine(path, a, b, 0, clipRect());
-            stroke(path, pen);
+            if (solidPen() && (a.x() == b.x()) != (a.y() == b.y())) {
+                straightLine(a, b, pen);
+                return;
+            }
+            scratch.clear();
+            raster::appendLine(scratch, a, b, 0, clipRect());
+            stroke(scratch, pen);
             return;
         }
         const int w = drawWidth;
@@ -429,42 +544,43 @@ struct Surface::Private
             });
             return;
         }
-        const std::vector<QPoint> ring = raster::circleOutline(r);
-        if (filling()) {
+        if (ringRadius != r) {
+            ring = raster::circleOutline(r);
             // Per row: how far the outline reaches, and where its inner edge is.
-            std::vector<int> reach(std::size_t(2 * r + 1), -1);
-            std::vector<int> innerEdge(std::size_t(2 * r + 1), r + 1);
+            ringReach.assign(std::size_t(2 * r + 1), -1);
+            ringInner.assign(std::size_t(2 * r + 1), r + 1);
             for (const QPoint &p : ring) {
                 const std::size_t row = std::size_t(p.y() + r);
-                reach[row] = std::max(reach[row], std::abs(p.x()));
-                innerEdge[row] = std::min(innerEdge[row], std::abs(p.x()));
+                ringReach[row] = std::max(ringReach[row], std::abs(p.x()));
+                ringInner[row] = std::min(ringInner[row], std::abs(p.x()));
             }
+            ringRadius = r;
+        }
+        if (filling()) {
             const bool keepOutline = outline && w == 1;
             const QRect area = clipRect();
             const QRgb fill = rgbOf(fillColor);
             for (int dy = -r; dy <= r; ++dy) {
                 const std::size_t row = std::size_t(dy + r);
-                const int half = keepOutline ? innerEdge[row] - 1 : reach[row];
+                const int half = keepOutline ? ringInner[row] - 1 : ringReach[row];
                 if (half >= 0)
-                    fillRun(c.y() + dy, c.x() - half, c.x() + half, fill, fillStyle, area,
-                            [](int) { return false; });
+                    fillRun(c.y() + dy, c.x() - half, c.x() + half, fill, fillStyle, area, NoSkip());
             }
         }
         if (!outline)
             return;
         if (w == 1) {
-            std::vector<raster::PathPixel> path;
-            path.reserve(ring.size());
+            scratch.clear();
             const QRect area = clipRect();
             qint64 step = 0;
             for (const QPoint &p : ring) {
                 const int x = c.x() + p.x();
                 const int y = c.y() + p.y();
                 if (area.contains(x, y))
-                    path.push_back({x, y, step});
+                    scratch.push_back({x, y, step});
                 ++step;
             }
-            stroke(path, pen);
+            stroke(scratch, pen);
             return;
         }
         const double radius = drawStyle == vbInsideSolid ? std::max(0.0, r - w / 2.0) : r;
