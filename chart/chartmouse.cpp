@@ -173,7 +173,12 @@ static void withMarkPen(lx::gfx::Surface &s, F draw)
     s.setFillStyle(lx::gfx::vbFSTransparent);
     s.resetClip();
     draw();
-    s.setClipRect(clip);
+    // No clip in force reads as the whole picture: leave none, so that a later resize is not
+    // clipped to the old size.
+    if (clip == QRect(QPoint(0, 0), s.size()))
+        s.resetClip();
+    else
+        s.setClipRect(clip);
     s.setFillStyle(fill);
     s.setDrawStyle(style);
     s.setDrawWidth(width);

@@ -17,17 +17,6 @@ double log10Checked(double v)
     return std::log10(v);
 }
 
-// Rounds to the nearest whole number, halves to even, for |v| below 2^51: adding and taking
-// away 1.5 * 2^52 leaves no fraction bits, and the addition rounds as the FPU does by default.
-inline bool nearestInt32(double v, std::int32_t &out)
-{
-    if (!(v > -2147483648.5 && v < 2147483647.5))
-        return false;
-    constexpr double Magic = 6755399441055744.0;
-    out = std::int32_t((v + Magic) - Magic);   // not folded: the compiler keeps IEEE semantics
-    return true;
-}
-
 } // namespace
 
 void ChartScale::toPixels(const tNodePoint *nodes, qsizetype count, POINTAPI *out, char *drawable) const
@@ -54,9 +43,9 @@ void ChartScale::toPixels(const tNodePoint *nodes, qsizetype count, POINTAPI *ou
     for (qsizetype i = 0; i < count; ++i) {
         std::int32_t px = 0;
         std::int32_t py = 0;
-        if (!nearestInt32(left + (nodes[i].sngX - sx) * kx, px))
+        if (!roundPixel(left + (nodes[i].sngX - sx) * kx, px))
             px = xToPixel(nodes[i].sngX);        // raises the overflow
-        if (!nearestInt32(bottom - (nodes[i].sngY - sy) * ky, py))
+        if (!roundPixel(bottom - (nodes[i].sngY - sy) * ky, py))
             py = yToPixel(nodes[i].sngY);
         out[i] = POINTAPI{px, py};
     }

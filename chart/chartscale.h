@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace LxChart {
 
 class LXCHART_EXPORT ChartScale
@@ -60,10 +64,16 @@ public:
     {
         if (!(v > -2147483648.5 && v < 2147483647.5))
             return false;
+#if defined(__SSE2__)
+        // The conversion instruction rounds in the current mode, to nearest with halves to even
+        // by default: the same as the addition below.
+        out = _mm_cvtsd_si32(_mm_set_sd(v));
+#else
         // Adding and taking away 1.5 * 2^52 leaves no fraction bits for |v| below 2^51, and the
         // addition rounds as the FPU does by default.
         constexpr double Magic = 6755399441055744.0;
         out = std::int32_t((v + Magic) - Magic);   // not folded: the compiler keeps IEEE semantics
+#endif
         return true;
     }
     // Pixel to data.
