@@ -180,7 +180,7 @@ lx::Variant textList(const QString &what, const QJsonValue &v)
     return lx::Variant::list(std::move(out));
 }
 
-QJsonObject readSpec(const QString &path)
+QJsonObject readChartJson(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -346,7 +346,7 @@ void sendMouse(QWidget *target, QEvent::Type type, QPoint at)
 
 int cmdChart(Args &args)
 {
-    QString specPath, outPath, reportPath, propsIn, propsOut;
+    QString chartPath, outPath, reportPath, propsIn, propsOut;
     while (!args.atEnd()) {
         const QString a = args.take();
         if (a == QLatin1String("-o"))
@@ -359,30 +359,30 @@ int cmdChart(Args &args)
             propsOut = args.value(a);
         else if (a.startsWith(QLatin1Char('-')))
             throw UsageError(QStringLiteral("unknown option: %1").arg(a));
-        else if (specPath.isEmpty())
-            specPath = a;
+        else if (chartPath.isEmpty())
+            chartPath = a;
         else
             throw UsageError(QStringLiteral("expects one SPEC file"));
     }
-    if (specPath.isEmpty())
+    if (chartPath.isEmpty())
         throw UsageError(QStringLiteral("expects SPEC.json"));
     if (outPath.isEmpty())
         throw UsageError(QStringLiteral("expects -o OUT.png"));
 
-    const QJsonObject spec = readSpec(specPath);
-    checkKeys(spec, {QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("properties"),
+    const QJsonObject chartJson = readChartJson(chartPath);
+    checkKeys(chartJson, {QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("properties"),
                      QStringLiteral("series"), QStringLiteral("freeGridX"), QStringLiteral("freeGridY"),
                      QStringLiteral("userLabelsX"), QStringLiteral("userLabelsY"),
                      QStringLiteral("autoscale"), QStringLiteral("setKeys"), QStringLiteral("trace"),
                      QStringLiteral("mouse")},
               QStringLiteral("SPEC"));
-    const int width = int(whole(QStringLiteral("width"), spec.value(QStringLiteral("width")), 1, 32767));
-    const int height = int(whole(QStringLiteral("height"), spec.value(QStringLiteral("height")), 1, 32767));
+    const int width = int(whole(QStringLiteral("width"), chartJson.value(QStringLiteral("width")), 1, 32767));
+    const int height = int(whole(QStringLiteral("height"), chartJson.value(QStringLiteral("height")), 1, 32767));
 
     // Everything in SPEC is read before anything is applied, so that bad input changes nothing.
     QList<std::pair<LxChart::PropertyInfo, lx::Variant>> properties;
-    if (spec.contains(QStringLiteral("properties"))) {
-        const QJsonValue pv = spec.value(QStringLiteral("properties"));
+    if (chartJson.contains(QStringLiteral("properties"))) {
+        const QJsonValue pv = chartJson.value(QStringLiteral("properties"));
         if (!pv.isObject())
             expected(QStringLiteral("properties"), QStringLiteral("an object"), pv);
         const QJsonObject given = pv.toObject();
@@ -408,8 +408,8 @@ int cmdChart(Args &args)
         QStringList names;
     };
     QList<Serie> series;
-    const QJsonArray seriesJson = spec.contains(QStringLiteral("series"))
-                                      ? array(QStringLiteral("series"), spec.value(QStringLiteral("series")))
+    const QJsonArray seriesJson = chartJson.contains(QStringLiteral("series"))
+                                      ? array(QStringLiteral("series"), chartJson.value(QStringLiteral("series")))
                                       : QJsonArray();
     for (int i = 0; i < seriesJson.size(); ++i) {
         const QString where = QStringLiteral("series[%1]").arg(i);
@@ -444,8 +444,8 @@ int cmdChart(Args &args)
         std::int16_t mode;
     };
     QList<Scale> scales;
-    if (spec.contains(QStringLiteral("autoscale"))) {
-        const QJsonArray list = array(QStringLiteral("autoscale"), spec.value(QStringLiteral("autoscale")));
+    if (chartJson.contains(QStringLiteral("autoscale"))) {
+        const QJsonArray list = array(QStringLiteral("autoscale"), chartJson.value(QStringLiteral("autoscale")));
         for (int i = 0; i < list.size(); ++i) {
             const QString where = QStringLiteral("autoscale[%1]").arg(i);
             if (!list.at(i).isObject())
@@ -462,8 +462,8 @@ int cmdChart(Args &args)
         }
     }
     QList<std::pair<std::int32_t, QString>> keys;
-    if (spec.contains(QStringLiteral("setKeys"))) {
-        for (const QJsonValue &k : array(QStringLiteral("setKeys"), spec.value(QStringLiteral("setKeys")))) {
+    if (chartJson.contains(QStringLiteral("setKeys"))) {
+        for (const QJsonValue &k : array(QStringLiteral("setKeys"), chartJson.value(QStringLiteral("setKeys")))) {
             const QJsonArray pair = array(QStringLiteral("setKeys"), k);
             if (pair.size() != 2)
                 throw UsageError(QStringLiteral("setKeys expects [index, key] pairs"));
@@ -473,17 +473,17 @@ int cmdChart(Args &args)
     }
     const auto optionalList = [&](const char *name, bool texts) -> std::optional<lx::Variant> {
         const QString key = QString::fromLatin1(name);
-        if (!spec.contains(key))
+        if (!chartJson.contains(key))
             return std::nullopt;
-        return texts ? textList(key, spec.value(key)) : numberList(key, spec.value(key));
+        return texts ? textList(key, chartJson.value(key)) : numberList(key, chartJson.value(key));
     };
     const std::optional<lx::Variant> freeX = optionalList("freeGridX", false);
     const std::optional<lx::Variant> freeY = optionalList("freeGridY", false);
     const std::optional<lx::Variant> labelsX = optionalList("userLabelsX", true);
     const std::optional<lx::Variant> labelsY = optionalList("userLabelsY", true);
     QList<TraceCall> traces;
-    if (spec.contains(QStringLiteral("trace"))) {
-        const QJsonArray list = array(QStringLiteral("trace"), spec.value(QStringLiteral("trace")));
+    if (chartJson.contains(QStringLiteral("trace"))) {
+        const QJsonArray list = array(QStringLiteral("trace"), chartJson.value(QStringLiteral("trace")));
         for (int i = 0; i < list.size(); ++i) {
             const QString where = QStringLiteral("trace[%1]").arg(i);
             if (!list.at(i).isObject())
@@ -492,8 +492,8 @@ int cmdChart(Args &args)
         }
     }
     QList<MouseAction> actions;
-    if (spec.contains(QStringLiteral("mouse"))) {
-        const QJsonArray list = array(QStringLiteral("mouse"), spec.value(QStringLiteral("mouse")));
+    if (chartJson.contains(QStringLiteral("mouse"))) {
+        const QJsonArray list = array(QStringLiteral("mouse"), chartJson.value(QStringLiteral("mouse")));
         for (int i = 0; i < list.size(); ++i)
             actions.append(mouseAction(QStringLiteral("mouse[%1]").arg(i), list.at(i)));
     }

@@ -26,7 +26,7 @@ private:
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    QString writeSpec(const QString &name, const QByteArray &json) const
+    QString writeChartJson(const QString &name, const QByteArray &json) const
     {
         QFile f(path(name));
         if (!f.open(QIODevice::WriteOnly))
@@ -59,12 +59,12 @@ private:
 private Q_SLOTS:
     void drawsAndReports()
     {
-        const QString spec = writeSpec(u"line.json"_s, R"({
+        const QString chartFile = writeChartJson(u"line.json"_s, R"({
             "width": 400, "height": 300,
             "properties": {"TitleText": "Portata", "MinGridX": 2, "StartX": 1},
             "series": [{"data": [[1, 0, true], [10, 10], [5, 5, 0]], "DataThickness": 1, "LegendText": "Q"}]
         })");
-        const Result r = run({spec, u"-o"_s, path(u"line.png"_s), u"--report"_s, path(u"line.report.json"_s)});
+        const Result r = run({chartFile, u"-o"_s, path(u"line.png"_s), u"--report"_s, path(u"line.report.json"_s)});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.code, 0);
         const QImage image(path(u"line.png"_s));
@@ -93,7 +93,7 @@ private Q_SLOTS:
 
     void autoscaleKeysAndFreeGrid()
     {
-        const QString spec = writeSpec(u"auto.json"_s, R"({
+        const QString chartFile = writeChartJson(u"auto.json"_s, R"({
             "width": 500, "height": 400,
             "properties": {"AutoscaleRedraw": false, "GridYOnValues": true, "UserLabelGridYOn": true},
             "freeGridY": [0, 100, 200],
@@ -103,7 +103,7 @@ private Q_SLOTS:
             "autoscale": [{"axis": "X", "allSeries": true, "allExtent": false, "mode": 0},
                           {"axis": "Y", "allSeries": true, "allExtent": true, "mode": 0}]
         })");
-        const Result r = run({spec, u"-o"_s, path(u"auto.png"_s), u"--report"_s, path(u"auto.report.json"_s)});
+        const Result r = run({chartFile, u"-o"_s, path(u"auto.png"_s), u"--report"_s, path(u"auto.report.json"_s)});
         QCOMPARE(r.code, 0);
         QVERIFY2(r.err.contains(u"Chiave duplicata"_s), qPrintable(r.err));
         QVERIFY(r.err.contains(u"LxChart"_s));
@@ -124,7 +124,7 @@ private Q_SLOTS:
 
     void savedPropertiesRoundTrip()
     {
-        const QString first = writeSpec(u"save.json"_s, R"({
+        const QString first = writeChartJson(u"save.json"_s, R"({
             "width": 300, "height": 200,
             "properties": {"TitleText": "Salvato", "StartX": 2.5, "EndX": 7.5, "GridColor": 2147483663, "Shadow": false}
         })");
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QVERIFY(!text.contains(u"LeftBorder"_s));            // equal to its default
         QVERIFY(text.indexOf(u"StartX"_s) < text.indexOf(u"Shadow"_s));
 
-        const QString second = writeSpec(u"load.json"_s, R"({"width": 300, "height": 200, "properties": {"EndX": 9}})");
+        const QString second = writeChartJson(u"load.json"_s, R"({"width": 300, "height": 200, "properties": {"EndX": 9}})");
         const Result r = run({second, u"-o"_s, path(u"load.png"_s), u"--props-in"_s, path(u"save.props"_s),
                               u"--report"_s, path(u"load.report.json"_s)});
         QCOMPARE(r.code, 0);
@@ -153,7 +153,7 @@ private Q_SLOTS:
 
     void traceAndMouse()
     {
-        const QString spec = writeSpec(u"mouse.json"_s, R"({
+        const QString chartFile = writeChartJson(u"mouse.json"_s, R"({
             "width": 400, "height": 300,
             "series": [{"data": [[2, 3.5], [8, 8]]}],
             "trace": [{"op": "TraceLine", "vsngX1": 1, "vsngY1": 9, "vsngX2": 9, "vsngY2": 9, "vlngColor": 16711680},
@@ -163,7 +163,7 @@ private Q_SLOTS:
             "mouse": [{"move": [130, 163]}, {"move": [5, 5]}, {"press": [5, 5]}, {"press": [150, 150]},
                       {"dblclick": [5, 5]}]
         })");
-        const Result r = run({spec, u"-o"_s, path(u"mouse.png"_s), u"--report"_s, path(u"mouse.report.json"_s)});
+        const Result r = run({chartFile, u"-o"_s, path(u"mouse.png"_s), u"--report"_s, path(u"mouse.report.json"_s)});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.code, 0);
         const QImage image(path(u"mouse.png"_s));
@@ -221,10 +221,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QStringList, extra);
         QFETCH(QString, message);
-        const QString spec = writeSpec(u"bad.json"_s, json);
+        const QString chartFile = writeChartJson(u"bad.json"_s, json);
         const QString out = path(u"bad.png"_s);
         QFile::remove(out);
-        const QStringList args = extra.isEmpty() ? QStringList{spec, u"-o"_s, out} : QStringList{spec} + extra;
+        const QStringList args = extra.isEmpty() ? QStringList{chartFile, u"-o"_s, out} : QStringList{chartFile} + extra;
         const Result r = run(args);
         QCOMPARE(r.code, 2);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
@@ -238,8 +238,8 @@ private Q_SLOTS:
         const Result missing = run({path(u"nessuno.json"_s), u"-o"_s, path(u"x.png"_s)});
         QCOMPARE(missing.code, 2);
         QVERIFY(missing.err.contains(u"cannot read"_s));
-        const QString spec = writeSpec(u"noout.json"_s, R"({"width": 200, "height": 100})");
-        QVERIFY(run({spec}).err.contains(u"expects -o OUT.png"_s));
+        const QString chartFile = writeChartJson(u"noout.json"_s, R"({"width": 200, "height": 100})");
+        QVERIFY(run({chartFile}).err.contains(u"expects -o OUT.png"_s));
     }
 
     void failuresOfTheOperation_data()
@@ -259,10 +259,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QStringList, extra);
         QFETCH(QString, message);
-        const QString spec = writeSpec(u"fail.json"_s, json);
+        const QString chartFile = writeChartJson(u"fail.json"_s, json);
         const QString out = path(u"fail.png"_s);
         QFile::remove(out);
-        const Result r = run(QStringList{spec, u"-o"_s, out} + extra);
+        const Result r = run(QStringList{chartFile, u"-o"_s, out} + extra);
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QVERIFY(!QFile::exists(out));

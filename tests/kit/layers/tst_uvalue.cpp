@@ -21,12 +21,12 @@ namespace {
 
 // Rows from a compact text: layers separated by ";", each "code/thickness/lambda/rho/mu" with the
 // numbers optional (missing cells stay empty).
-MemoryLayerRows rowsOf(const QString &spec)
+MemoryLayerRows rowsOf(const QString &layersText)
 {
     MemoryLayerRows rows;
-    if (spec.isEmpty())
+    if (layersText.isEmpty())
         return rows;
-    const QStringList layers = spec.split(u';');
+    const QStringList layers = layersText.split(u';');
     for (const QString &layer : layers) {
         const QStringList f = layer.split(u'/');
         MemoryLayerRows::Row row;
