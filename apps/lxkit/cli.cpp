@@ -97,6 +97,38 @@ lx::Variant parseValue(const QString &text, const QString &type)
     throw UsageError(QStringLiteral("unknown type: %1").arg(type));
 }
 
+// One CSV record: comma-separated, fields with a comma or quote are quoted, quotes doubled inside.
+QStringList csvRecord(const QString &line)
+{
+    QStringList out;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
+                    field += c;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            out << field;
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    out << field;
+    return out;
+}
+
 void applyLocale(const QString &name)
 {
     const QLocale l(name);

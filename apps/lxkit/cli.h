@@ -38,6 +38,9 @@ private:
 // "string" as is. An empty type guesses: a number, else a date, else text.
 lx::Variant parseValue(const QString &text, const QString &type);
 
+// One CSV record: comma-separated, fields with a comma or quote are quoted, quotes doubled inside.
+QStringList csvRecord(const QString &line);
+
 // Applies --locale L (e.g. it_IT, en_US) to the process-wide locale; UsageError when unknown.
 void applyLocale(const QString &name);
 

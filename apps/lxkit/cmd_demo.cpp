@@ -18,38 +18,6 @@ namespace lxkit {
 
 namespace {
 
-// One CSV record: comma-separated, fields with a comma are quoted, quotes doubled inside.
-QStringList csvFields(const QString &line)
-{
-    QStringList out;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
-                    field += c;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            out << field;
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    out << field;
-    return out;
-}
-
 struct Table
 {
     QStringList header;
@@ -69,11 +37,11 @@ Table readCsv(const QString &path)
     QTextStream in(&f);
     in.setEncoding(QStringConverter::Utf8);
     Table t;
-    t.header = csvFields(in.readLine());
+    t.header = csvRecord(in.readLine());
     while (!in.atEnd()) {
         const QString line = in.readLine();
         if (!line.isEmpty())
-            t.rows << csvFields(line);
+            t.rows << csvRecord(line);
     }
     return t;
 }

@@ -23,38 +23,6 @@ namespace lxkit {
 
 namespace {
 
-// One CSV record: comma-separated, fields with a comma or quote are quoted, quotes doubled inside.
-QStringList csvRecord(const QString &line)
-{
-    QStringList out;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
-                    field += c;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            out << field;
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    out << field;
-    return out;
-}
-
 // The layer-record key that a column name stands for (without regard to case), or "".
 QString layerKeyOf(const QString &name)
 {
