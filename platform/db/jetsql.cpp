@@ -656,7 +656,7 @@ private:
                 if (!counterColumn.isEmpty())
                     throw SyntaxError(QStringLiteral("più di un campo contatore"));
                 counterColumn = inner[b].kind == Tok::Name ? inner[b].text.mid(1, inner[b].text.size() - 2) : inner[b].text;
-                // COUNTER(seed, increment): the seed and increment are not kept.
+                // COUNTER(start, step): the starting value and the step are not kept.
                 if (k < e && inner[k].kind == Tok::Group && inner[k].text.startsWith(QLatin1Char('(')))
                     ++k;
             }
