@@ -192,61 +192,48 @@ void ulxGraficoPrivate::drawGridLabelsTitles()
     const int right = left + scale.plotWidth;
     const int bottom = top + scale.plotHeight;
 
-    // Y grid values, each with its label and its minor lines.
-    if (scale.logY && p.gridYOnValues) {
-        for (std::int32_t i = 0; i <= p.numStepGridY; ++i)
-            horizontalGridLine(freeValue(freeValuesY, i), i, 0.0);
-    } else if (scale.logY) {
-        const int last = calc::ceil16(scale.logEndY) - 1;
-        for (int e = calc::floor16(scale.logStartY); e <= last; ++e)
-            for (int j = 1; j <= 10; ++j)
-                horizontalGridLine(float(std::pow(10.0, e) * j), j, 0.0);
-    } else {
-        const double tolerance = std::fabs(double(stepY)) * 1e-4;
-        for (std::int32_t i = 0; i <= p.numStepGridY; ++i) {
-            const float v = p.gridYOnValues ? freeValue(freeValuesY, i)
-                                            : p.minGridY + stepY * float(i);
-            horizontalGridLine(v, i, p.gridYOnValues ? 0.0 : tolerance);
-            if (p.gridYOn && !p.gridYOnValues && i < p.numStepGridY && p.numStepMinorGridY > 1) {
-                s.setDrawStyle(lx::gfx::vbDot);
-                for (std::int32_t j = 1; j < p.numStepMinorGridY; ++j) {
-                    const float mv = p.minGridY + stepY * float(i)
-                                     + float(j) * stepY / float(p.numStepMinorGridY);
-                    const int py = scale.yToPixel(mv);
-                    line(s, left, py, right, py, p.gridColor);
+    // The grid values of one axis, each drawn with its label by gridLine(value, index, tolerance);
+    // between linear grid values the minor lines are drawn dotted by minorLine(value).
+    const auto axisGrid = [&](bool log, bool onValues, auto logStart, auto logEnd, std::int32_t numStep,
+                              float minGrid, float step, const QList<float> &freeValues, bool gridOn,
+                              std::int32_t numMinor, auto &&gridLine, auto &&minorLine) {
+        if (log && onValues) {
+            for (std::int32_t i = 0; i <= numStep; ++i)
+                gridLine(freeValue(freeValues, i), i, 0.0);
+        } else if (log) {
+            const int last = calc::ceil16(logEnd) - 1;
+            for (int e = calc::floor16(logStart); e <= last; ++e)
+                for (int j = 1; j <= 10; ++j)
+                    gridLine(float(std::pow(10.0, e) * j), j, 0.0);
+        } else {
+            const double tolerance = std::fabs(double(step)) * 1e-4;
+            for (std::int32_t i = 0; i <= numStep; ++i) {
+                const float v = onValues ? freeValue(freeValues, i) : minGrid + step * float(i);
+                gridLine(v, i, onValues ? 0.0 : tolerance);
+                if (gridOn && !onValues && i < numStep && numMinor > 1) {
+                    s.setDrawStyle(lx::gfx::vbDot);
+                    for (std::int32_t j = 1; j < numMinor; ++j)
+                        minorLine(minGrid + step * float(i) + float(j) * step / float(numMinor));
+                    s.setDrawStyle(p.gridStyle);
                 }
-                s.setDrawStyle(p.gridStyle);
             }
         }
-    }
+    };
 
-    // X grid values.
-    if (scale.logX && p.gridXOnValues) {
-        for (std::int32_t i = 0; i <= p.numStepGridX; ++i)
-            verticalGridLine(freeValue(freeValuesX, i), i, 0.0);
-    } else if (scale.logX) {
-        const int last = calc::ceil16(scale.logEndX) - 1;
-        for (int e = calc::floor16(scale.logStartX); e <= last; ++e)
-            for (int j = 1; j <= 10; ++j)
-                verticalGridLine(float(std::pow(10.0, e) * j), j, 0.0);
-    } else {
-        const double tolerance = std::fabs(double(stepX)) * 1e-4;
-        for (std::int32_t i = 0; i <= p.numStepGridX; ++i) {
-            const float v = p.gridXOnValues ? freeValue(freeValuesX, i)
-                                            : p.minGridX + stepX * float(i);
-            verticalGridLine(v, i, p.gridXOnValues ? 0.0 : tolerance);
-            if (p.gridXOn && !p.gridXOnValues && i < p.numStepGridX && p.numStepMinorGridX > 1) {
-                s.setDrawStyle(lx::gfx::vbDot);
-                for (std::int32_t j = 1; j < p.numStepMinorGridX; ++j) {
-                    const float mv = p.minGridX + stepX * float(i)
-                                     + float(j) * stepX / float(p.numStepMinorGridX);
-                    const int px = scale.xToPixel(mv);
-                    line(s, px, bottom, px, top, p.gridColor);
-                }
-                s.setDrawStyle(p.gridStyle);
-            }
-        }
-    }
+    axisGrid(scale.logY, p.gridYOnValues, scale.logStartY, scale.logEndY, p.numStepGridY, p.minGridY, stepY,
+             freeValuesY, p.gridYOn, p.numStepMinorGridY,
+             [&](float v, int i, double tolerance) { horizontalGridLine(v, i, tolerance); },
+             [&](float mv) {
+                 const int py = scale.yToPixel(mv);
+                 line(s, left, py, right, py, p.gridColor);
+             });
+    axisGrid(scale.logX, p.gridXOnValues, scale.logStartX, scale.logEndX, p.numStepGridX, p.minGridX, stepX,
+             freeValuesX, p.gridXOn, p.numStepMinorGridX,
+             [&](float v, int i, double tolerance) { verticalGridLine(v, i, tolerance); },
+             [&](float mv) {
+                 const int px = scale.xToPixel(mv);
+                 line(s, px, bottom, px, top, p.gridColor);
+             });
 
     const int plotWidth = scale.plotWidth;
     const int plotHeight = scale.plotHeight;
