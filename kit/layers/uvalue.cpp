@@ -144,12 +144,13 @@ LayerValues LayerCalculation::VtiStrato(const LayerRows &rows, int row) const
     case Vtl_DebA:
     case Vtl_DebD:
     case Vtl_DebO:
-        // EN ISO 6946, 6.9.3: half the resistance of the unventilated layer.
+        // EN ISO 6946:2017, 6.9.3: half the resistance of the unventilated layer.
         v.R = singleOf(VtiIntercapedini(v.k, t) / 2);
         v.sd = 0;
         break;
     default:
-        // Well ventilated (EN ISO 6946, 6.9.4) or no known kind: no resistance, no vapour barrier.
+        // Well ventilated (EN ISO 6946:2017, 6.9.4) or no known kind: no resistance, no vapour
+        // barrier.
         v.R = 0;
         v.sd = 0;
         break;
@@ -184,7 +185,8 @@ double LayerCalculation::VtiIntercapedini(int kind, int t)
 
 double LayerCalculation::VtiResSup(int structType, bool external, bool innerSide)
 {
-    // EN ISO 6946 Table 1: Rsi 0.13 horizontal, 0.10 upward, 0.17 downward heat flow; Rse 0.04.
+    // EN ISO 6946:2017 Table 7 (Table 1 of the 1996 edition), conventional surface resistances:
+    // Rsi 0.13 horizontal, 0.10 upward, 0.17 downward heat flow; Rse 0.04.
     double inner = 0;
     switch (structType) {
     case Muro: inner = 0.13; break;
@@ -206,7 +208,7 @@ float LayerCalculation::VtiScalaRes(int weakIndex, double Ri, double Re, std::ve
         for (int i = weakIndex + 1; i < size; ++i)
             beyond += R[static_cast<std::size_t>(i)];
         const float outer = re + beyond;
-        // EN ISO 6946, 6.9.3: past a slightly ventilated air layer the outer part counts at
+        // EN ISO 6946:2017, 6.9.3: past a slightly ventilated air layer the outer part counts at
         // most 0.15 m²K/W.
         if (outer > 0.15f) {
             const float factor = 0.15f / outer;
@@ -247,7 +249,7 @@ CycleResult LayerCalculation::VtiCiclo(LayerRows &rows, int first, int last, int
             if (index >= 0 && index < static_cast<int>(R.size()))
                 R[static_cast<std::size_t>(index)] = r;
             if (v.k == Vtl_Fort)
-                wellVentilated = true;
+                wellVentilated = c.wellVentilated = true;
             if (c.weakIndex == 0 && v.k >= Vtl_DebA && v.k <= Vtl_DebO)
                 c.weakIndex = index;
             if (full) {
@@ -298,8 +300,11 @@ bool LayerCalculation::VtiCalcolo(LayerRows &rows)
     if (c.sdSum != 0)
         m_permeanza95 = singleOf(2e-10 / static_cast<double>(c.sdSum) * 1e12);
 
+    // EN ISO 6946:2017, 6.9.4: behind a well-ventilated air layer the air is taken as still, so
+    // the outer surface resistance of a run that meets one is the element's inner Rsi.
     const double Ri = VtiResSup(m_structType, m_external, true);
     const double Re = VtiResSup(m_structType, m_external, false);
+    const auto outer = [&](const CycleResult &run) { return run.wellVentilated ? Ri : Re; };
     const auto inverse = [](float total, float &result) {
         if (total == 0)
             return;
@@ -307,7 +312,7 @@ bool LayerCalculation::VtiCalcolo(LayerRows &rows)
         if (std::isfinite(u))
             result = u;
     };
-    step([&] { inverse(VtiScalaRes(c.weakIndex, Ri, Re, R), m_trasmittanza); });
+    step([&] { inverse(VtiScalaRes(c.weakIndex, Ri, outer(c), R), m_trasmittanza); });
 
     const int p = c.panelRow;
     if (p > 0) {
@@ -327,7 +332,7 @@ bool LayerCalculation::VtiCalcolo(LayerRows &rows)
             step([&] {
                 std::vector<float> down;
                 const CycleResult cd = VtiCiclo(rows, p + 1, n, p + 1, n, 1, down, false);
-                inverse(VtiScalaRes(cd.weakIndex, 0, Re, down), m_trasmPannDown);
+                inverse(VtiScalaRes(cd.weakIndex, 0, outer(cd), down), m_trasmPannDown);
             });
         }
     }

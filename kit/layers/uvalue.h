@@ -1,4 +1,4 @@
-// Thermal and hygrometric calculation of a layered structure after EN ISO 6946: thermal
+// Thermal and hygrometric calculation of a layered structure after EN ISO 6946:2017: thermal
 // transmittance, surface mass, water-vapour permeance and the radiant-panel transmittances.
 #pragma once
 
@@ -32,6 +32,8 @@ struct CycleResult
     float sdSum = 0;     // sum of sd (m)
     float mass = 0;      // sum of density x thickness (kg/m²)
     int panelRow = 0;    // the last pipe-layer row met in a full pass, 0 when none
+    bool wellVentilated = false;   // a well-ventilated air layer was met: it and the layers
+                                   // beyond it count nothing
 };
 
 // The calculation over the rows of a LayerRows. The rows are given in display order; the
@@ -80,6 +82,9 @@ public:
 
     // The calculation: true when it ran. False with no rows, or when the first layer of the
     // calculation order is a well-ventilated air layer (kind 7 or more): then all results are 0.
+    // Past a well-ventilated air layer (EN ISO 6946:2017, 6.9.4) that layer and all beyond it
+    // are left out and the outer surface resistance is the inner one of the element, Rse = Rsi
+    // (still air), for the total transmittance and the downward panel transmittance alike.
     bool VtiCalcolo(LayerRows &rows);
 
     // A pass over the rows start to stop by step (+1 or -1), the array index running from
@@ -92,17 +97,18 @@ public:
     [[nodiscard]] LayerValues VtiStrato(const LayerRows &rows, int row) const;
 
     // Thermal resistance (m²K/W) of an unventilated air layer of kind 1 to 6 and thickness t in
-    // whole millimetres: linear interpolation in EN ISO 6946 Table 2 (upward, horizontal and
+    // whole millimetres: linear interpolation in EN ISO 6946:2017 Table 8 (upward, horizontal and
     // downward heat flow), 0 at 0 mm, held at the last value of its column. 0 for other kinds.
     [[nodiscard]] static double VtiIntercapedini(int kind, int t);
 
-    // Surface resistance (m²K/W) after EN ISO 6946 Table 1: inner side Rsi by heat-flow
-    // direction (wall 0.13, floor 0.17, ceiling 0.10); the other side Rse 0.04 when outdoors,
-    // else the inner value. 0 for an unknown structure type.
+    // Surface resistance (m²K/W) after EN ISO 6946:2017 Table 7 (conventional values): inner
+    // side Rsi by heat-flow direction (wall 0.13, floor 0.17, ceiling 0.10); the other side Rse
+    // 0.04 when outdoors, else the inner value. 0 for an unknown structure type. Past a
+    // well-ventilated air layer VtiCalcolo takes the inner value for both sides.
     [[nodiscard]] static double VtiResSup(int structType, bool external, bool innerSide);
 
     // Total resistance Ri + Re + sum of R. Past a slightly ventilated air layer (weakIndex >= 1)
-    // the layers beyond it and Re together count at most 0.15 m²K/W (EN ISO 6946, 6.9.3): when
+    // the layers beyond it and Re together count at most 0.15 m²K/W (EN ISO 6946:2017, 6.9.3): when
     // they exceed it, they and Re are scaled by the same factor (the array in place).
     [[nodiscard]] static float VtiScalaRes(int weakIndex, double Ri, double Re, std::vector<float> &R);
 

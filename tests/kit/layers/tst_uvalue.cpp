@@ -267,7 +267,9 @@ private Q_SLOTS:
         QTest::newRow("slightly ventilated upward") << 1 << true << false << base + u"q4/20"_s << true << 1 / 0.45 << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("slightly ventilated downward") << 1 << true << false << base + u"u5/20"_s << true << 1 / 0.46 << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("slightly ventilated horizontal") << 1 << true << false << base + u"q6/20"_s << true << 1 / 0.4575 << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("well ventilated") << 1 << true << false << base + u"q7/20"_s << true << 1 / 0.37 << 0.0 << 0.0 << 0.0 << 0.0;
+        // Well ventilated: the layer and all beyond it are left out, and the outer surface
+        // resistance is the inner one of the element (still air).
+        QTest::newRow("well ventilated") << 1 << true << false << base + u"q7/20"_s << true << 1 / (0.13 + 0.2 + 0.13) << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("air thickness halves to even: 7.5 mm is 8") << 1 << true << false << base + u"q1/7.5"_s << true << 1 / (0.37 + 0.13 + 0.02 / 3) << 0.0 << 20000.0 << 0.0 << 0.0;
         QTest::newRow("air thickness halves to even: 6.5 mm is 6") << 1 << true << false << base + u"q1/6.5"_s << true << 1 / (0.37 + 0.12) << 0.0 << 20000.0 << 0.0 << 0.0;
 
@@ -276,14 +278,17 @@ private Q_SLOTS:
         QTest::newRow("weak layer below the limit") << 1 << true << false << u"q101/100/0.5;q6/20;q102/10/0.2"_s << true << 1 / (0.13 + 0.2 + 0.0875 + 0.05 + 0.04) << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("weak layer indoors") << 1 << false << false << u"q101/100/0.5;q6/20;q102/40/0.2"_s << true << 1 / (0.13 + 0.2 + 0.0875 + 0.15) << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("vapour beyond a weak layer not counted") << 1 << true << false << u"q101/300/0.5/1800/10;q6/20;q102/30/1/2000/100"_s << true << 1 / (0.13 + 0.6 + 0.0875 + 0.03 + 0.04) << 600.0 << 66.667 << 0.0 << 0.0;
-        QTest::newRow("well ventilated: cladding counts nothing") << 1 << true << false << u"q101/300/0.5/1800/10;q7/40;q102/30/1/2000/100"_s << true << 1.2987 << 600.0 << 66.667 << 0.0 << 0.0;
+        QTest::newRow("well ventilated: cladding counts nothing, Rse is Rsi") << 1 << true << false << u"q101/300/0.5/1800/10;q7/40;q102/30/1/2000/100"_s << true << 1 / (0.13 + 0.6 + 0.13) << 600.0 << 66.667 << 0.0 << 0.0;
+        QTest::newRow("well ventilated wall indoors") << 1 << false << false << u"q101/300/0.5/1800/10;q7/40;q102/30/1/2000/100"_s << true << 1 / (0.13 + 0.6 + 0.13) << 600.0 << 66.667 << 0.0 << 0.0;
+        QTest::newRow("floor over a ventilated crawl space: Rse is the floor's Rsi") << 2 << true << false << u"q101/300/0.5;q7/400;q102/100/1"_s << true << 1 / (0.17 + 0.6 + 0.17) << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("ventilated roof: Rse is the ceiling's Rsi") << 3 << true << false << u"q102/20/1;q7/60;q101/200/0.04;q103/15/0.5"_s << true << 1 / (0.10 + 0.03 + 5 + 0.10) << 0.0 << 0.0 << 0.0 << 0.0;
 
         // Ceilings run from the last row (the inner face) upwards.
         QTest::newRow("ceiling") << 3 << true << false << u"q101/100/0.04/20/60;q102/200/2/2400/100"_s << true << 1 / 2.74 << 482.0 << 200 / 26.0 << 0.0 << 0.0;
         QTest::newRow("ceiling order decides the weak side") << 3 << true << false << u"q102/100/0.5;q4/20;q101/300/0.5"_s << true << 1 / 0.93 << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("ceiling, bottom row well ventilated") << 3 << true << false << u"q101/200/0.5/1800/10;q7/40"_s << false << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("wall, first row well ventilated") << 1 << true << false << u"q7/40;q101/200/0.5/1800/10"_s << false << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("ceiling, top row well ventilated") << 3 << true << false << u"q7/40;q101/300/0.5/1800/10"_s << true << 1 / 0.74 << 540.0 << 66.667 << 0.0 << 0.0;
+        QTest::newRow("ceiling, top row well ventilated") << 3 << true << false << u"q7/40;q101/300/0.5/1800/10"_s << true << 1 / (0.10 + 0.6 + 0.10) << 540.0 << 66.667 << 0.0 << 0.0;
 
         // Radiant panels: the pipe layer (kind 0, no conductivity) splits the floor.
         QTest::newRow("panel in the first row") << 2 << false << false << u"qp101/0;q101/50/1"_s << true << 1 / 0.39 << 0.0 << 0.0 << -1.0 << 1 / 0.22;
@@ -293,6 +298,8 @@ private Q_SLOTS:
         QTest::newRow("panel with floor covering") << 2 << true << true << floor << true << 1 / 1.37 << 0.0 << 0.0 << 1 / 0.22 << 1 / 1.14;
         QTest::newRow("covering and panel in row 2") << 2 << true << true << u"q101/10/1;up305/0;q103/30/0.03"_s << true << 1 / 1.22 << 0.0 << 0.0 << -1.0 << 1 / 1.04;
         QTest::newRow("two panels: the last met counts") << 2 << true << false << u"qp101/0;q101/50/1;qp102/0;q103/30/0.03"_s << true << 1 / 1.26 << 0.0 << 0.0 << 1 / 0.22 << 1 / 1.04;
+        // Below the pipes a well-ventilated layer: the downward run ends there with Rse = Rsi.
+        QTest::newRow("well ventilated below a panel") << 2 << true << false << u"q101/50/1;qp101/0;q103/30/0.03;q7/40;q104/200/2"_s << true << 1 / (0.17 + 0.05 + 1.0 + 0.17) << 0.0 << 0.0 << 1 / (0.17 + 0.05) << 1 / (1.0 + 0.17);
         QTest::newRow("weak layer below a panel") << 2 << true << false << u"q101/50/1;qp101/0;q5/20;q102/300/0.5"_s << true << 1 / (0.17 + 0.05 + 0.09 + 0.15) << 0.0 << 0.0 << 1 / 0.22 << 1 / (0.09 + 0.15) ;
 
         // Zero conductivity and zero thickness.
