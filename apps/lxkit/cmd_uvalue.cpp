@@ -3,6 +3,8 @@
 #include "cli.h"
 #include "layerjob.h"
 
+#include "platform/core/error.h"
+
 #include <cstdio>
 
 namespace lxkit {
@@ -73,10 +75,17 @@ int cmdUvalue(Args &args)
         throw UsageError(QStringLiteral("--size, --horizontal, --numbers and --mark need --png FILE"));
 
     LxKit::MemoryLayerRows rows;
-    if (fromDb)
+    if (fromDb) {
         loadLayersFromDb(rows, db, password, table, *code);
-    else
+        if (rows.rowCount() == 0)
+            throw lx::Error(lx::err::InvalidCall,
+                            QStringLiteral("nessuno strato con Codice=%1 nella tabella %2").arg(*code).arg(table),
+                            QStringLiteral("lxkit"));
+    } else {
         loadLayersFromCsv(rows, csv);
+    }
+    // Bad numbers are refused before anything is computed, printed or drawn.
+    checkLayerValues(rows);
 
     LxKit::LayerCalculation calc;
     calc.setStructType(structType);

@@ -87,6 +87,47 @@ void loadLayersFromDb(LxKit::MemoryLayerRows &rows, const QString &file, const Q
     db->Close();
 }
 
+void checkLayerValues(const LxKit::LayerRows &rows)
+{
+    static const QRegularExpression plainNumber(
+        QStringLiteral(R"(^\s*[-+]?(\d+([.,]\d*)?|[.,]\d+)([eE][-+]?\d+)?\s*$)"));
+    for (int r = 1; r <= rows.rowCount(); ++r) {
+        const lx::Variant code = rows.cell(r, QStringLiteral("CodMateriale"));
+        const QString layer = QStringLiteral("strato %1 (%2)")
+                                  .arg(r)
+                                  .arg(code.isString() ? code.toString().simplified() : QString());
+        for (const char *key : {"Spessore", "Conduttivita", "MassaVol", "Permeanza50"}) {
+            const lx::Variant v = rows.cell(r, QString::fromLatin1(key));
+            if (v.isEmpty() || v.isNull())
+                continue;
+            double number = 0;
+            QString shown;
+            if (v.isString()) {
+                shown = v.toString().simplified();
+                if (shown.isEmpty())
+                    continue;
+                if (!plainNumber.match(shown).hasMatch())
+                    throw lx::Error(lx::err::TypeMismatch,
+                                    QStringLiteral("%1, %2: non è un numero (%3)").arg(layer, QLatin1String(key), shown),
+                                    QStringLiteral("lxkit"));
+                number = lx::valComma(v);
+            } else if (v.isNumber()) {
+                number = v.toDouble();
+                shown = v.toString();
+            } else {
+                throw lx::Error(lx::err::TypeMismatch,
+                                QStringLiteral("%1, %2: non è un numero").arg(layer, QLatin1String(key)),
+                                QStringLiteral("lxkit"));
+            }
+            // Thickness, conductivity, density and vapour resistance factor are never below 0.
+            if (number < 0)
+                throw lx::Error(lx::err::InvalidCall,
+                                QStringLiteral("%1, %2: valore negativo (%3)").arg(layer, QLatin1String(key), shown),
+                                QStringLiteral("lxkit"));
+        }
+    }
+}
+
 void loadLayersFromCsv(LxKit::MemoryLayerRows &rows, const QString &path)
 {
     QFile f(path);

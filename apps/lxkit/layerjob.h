@@ -20,6 +20,12 @@ void loadLayersFromDb(LxKit::MemoryLayerRows &rows, const QString &file, const Q
 // column name or a file that cannot be read.
 void loadLayersFromCsv(LxKit::MemoryLayerRows &rows, const QString &path);
 
+// Checks the numbers the calculation reads (Spessore, Conduttivita, MassaVol, Permeanza50) of
+// every row: empty and Null cells count as not given; a negative value raises error 5, a text that
+// is not a plain number (point or comma decimal) error 13, each naming the layer, the column and
+// the value on one line.
+void checkLayerValues(const LxKit::LayerRows &rows);
+
 // {"Thickness":"...","Trasmittanza":u,...,"computed":bool,"rows":[{"CodMateriale":...,
 // "MassaVol":"...","Conduttivita":"...","RV":"..."},...]}; numbers are the single values in their
 // shortest form, display cells their text in the layer grid's formats.

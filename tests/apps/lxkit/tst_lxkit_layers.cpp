@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,7 +81,7 @@ private Q_SLOTS:
             << u"245,5"_s << 1 / (0.17 + 0.2005 + 0.18) << true << QStringList{QString(), u"0,069"_s};
         QTest::newRow("Strato orders the rows")
             << u"Strato,CodMateriale,Spessore,Conduttivita\n2,q7,40,\n1,q101,300,0.5\n"_s << QStringList{}
-            << u"340"_s << 1 / 0.77 << true << QStringList{QString(), u"-"_s};
+            << u"340"_s << 1 / (0.13 + 0.6 + 0.13) << true << QStringList{QString(), u"-"_s};
         QTest::newRow("ceiling starting well ventilated")
             << u"CodMateriale,Spessore,Conduttivita\nq101,300,0.5\nq7,40,\n"_s << QStringList{u"--structtype"_s, u"3"_s}
             << u"340"_s << 0.0 << false << QStringList{QString(), QString()};
@@ -115,22 +116,31 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<int>("rows");
+        QTest::addColumn<double>("u");
         QTest::addColumn<double>("up");
         QTest::addColumn<double>("down");
-        QTest::newRow("insulated brick wall") << 1 << QStringList{} << 4 << 0.0 << 0.0;
-        QTest::newRow("unventilated cavity") << 2 << QStringList{} << 6 << 0.0 << 0.0;
-        QTest::newRow("ventilated facade") << 3 << QStringList{} << 5 << 0.0 << 0.0;
+        QTest::newRow("insulated brick wall") << 1 << QStringList{} << 4
+            << 1 / (0.13 + 0.015 / 0.8 + 0.25 / 0.446 + 0.1 / 0.04 + 0.01 / 1.0 + 0.04) << 0.0 << 0.0;
+        // The 40 mm unventilated cavity (horizontal heat flow) counts 0.18.
+        QTest::newRow("unventilated cavity") << 2 << QStringList{} << 6
+            << 1 / (0.13 + 0.015 / 0.8 + 0.12 / 0.387 + 0.18 + 0.06 / 0.037 + 0.1 / 0.4 + 0.02 / 1.0 + 0.04) << 0.0 << 0.0;
+        // The stone cladding beyond the well-ventilated layer is left out; Rse is Rsi.
+        QTest::newRow("ventilated facade") << 3 << QStringList{} << 5
+            << 1 / (0.13 + 0.015 / 0.8 + 0.25 / 0.269 + 0.1 / 0.04 + 0.13) << 0.0 << 0.0;
         // Floor on a radiant panel: tiles 12 mm (left out), screed 50 mm above the pipes.
         QTest::newRow("radiant floor")
             << 4 << QStringList{u"--structtype"_s, u"2"_s, u"--internal"_s, u"--rivestimento"_s} << 7
+            << 1 / (0.17 + 0.012 / 1.3 + 0.05 / 1.4 + 0.03 / 0.036 + 0.06 / 0.12 + 0.2 / 2.3 + 0.015 / 0.8 + 0.17)
             << 1 / (0.17 + 0.05 / 1.4) << 1 / (0.03 / 0.036 + 0.06 / 0.12 + 0.2 / 2.3 + 0.015 / 0.8 + 0.17);
-        QTest::newRow("ceiling") << 5 << QStringList{u"--structtype"_s, u"3"_s} << 3 << 0.0 << 0.0;
+        QTest::newRow("ceiling") << 5 << QStringList{u"--structtype"_s, u"3"_s} << 3
+            << 1 / (0.10 + 0.015 / 0.4 + 0.2 / 2.3 + 0.12 / 0.041 + 0.04) << 0.0 << 0.0;
     }
     void uvalueFromSampleDatabase()
     {
         QFETCH(int, code);
         QFETCH(QStringList, options);
         QFETCH(int, rows);
+        QFETCH(double, u);
         QFETCH(double, up);
         QFETCH(double, down);
         const Result r = run(QStringList{u"uvalue"_s, u"--db"_s, QStringLiteral(LX_SAMPLE_DB), u"--layers"_s, u"Strati"_s,
@@ -140,8 +150,7 @@ private Q_SLOTS:
         const QJsonObject o = json(r);
         QVERIFY(o.value(u"computed"_s).toBool());
         QCOMPARE(o.value(u"rows"_s).toArray().size(), rows);
-        const double u = o.value(u"Trasmittanza"_s).toDouble();
-        QVERIFY2(u > 0.1 && u < 1, qPrintable(r.out));
+        QVERIFY2(near(o.value(u"Trasmittanza"_s).toDouble(), u), qPrintable(r.out));
         QVERIFY(o.value(u"MassaSup"_s).toDouble() > 100);
         if (up != 0) {
             QVERIFY2(near(o.value(u"TrasmPannUp"_s).toDouble(), up), qPrintable(r.out));
@@ -203,6 +212,14 @@ private Q_SLOTS:
         const QString body = QString::fromUtf8(text.readAll());
         QVERIFY(body.contains(u"Trasmittanza"_s));
         QVERIFY(body.contains(u"Pannello radiante"_s));
+        // The ventilated facade as the report prints it (three decimals): cladding left out,
+        // Rse equal to Rsi.
+        static const QRegularExpression facade(
+            uR"(3\. Parete ventilata[^\n]*\n(?:[^\n]*\n)*?\s*Trasmittanza (\d+[.,]\d{3}) W)"_s);
+        const QRegularExpressionMatch m = facade.match(body);
+        QVERIFY2(m.hasMatch(), qPrintable(body));
+        const double printed = m.captured(1).replace(u',', u'.').toDouble();
+        QVERIFY2(std::fabs(printed - 1 / (0.13 + 0.015 / 0.8 + 0.25 / 0.269 + 0.1 / 0.04 + 0.13)) < 0.0005, qPrintable(m.captured(0)));
     }
 
     void badArguments_data()
@@ -249,16 +266,87 @@ private Q_SLOTS:
         QCOMPARE(r.code, 0);
         QCOMPARE(json(r).value(u"rows"_s).toArray().size(), 6);
         QCOMPARE(json(r).value(u"rows"_s).toArray().at(2).toObject().value(u"CodMateriale"_s).toString(), u"q3"_s);
-        // A structure code with no layers: nothing to compute.
+        // A structure code without layers is an error, not an empty result.
         r = run({u"uvalue"_s, u"--db"_s, file, u"--password"_s, u"s3;cret"_s, u"--layers"_s, u"Strati"_s,
                  u"--code"_s, u"99"_s});
-        QCOMPARE(r.code, 0);
-        QCOMPARE(json(r).value(u"computed"_s).toBool(), false);
-        QCOMPARE(json(r).value(u"Thickness"_s).toString(), u"0"_s);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(u"Codice=99"_s), qPrintable(r.err));
+        QCOMPARE(r.out, QString());
         r = run({u"uvalue"_s, u"--db"_s, file, u"--password"_s, u"wrong"_s, u"--layers"_s, u"Strati"_s, u"--code"_s, u"2"_s});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(u"error 3031"_s), qPrintable(r.err));
         QVERIFY(!r.err.contains(u"wrong"_s));
+    }
+
+    // Layer values the calculation cannot take are bad input to the operation: status 1, one
+    // line naming the layer, the column and the value; no JSON, no drawing.
+    void badLayerValues_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString head = u"CodMateriale,Spessore,Conduttivita,MassaVol,Permeanza50\n"_s;
+        QTest::newRow("negative thickness") << head + u"q101,300,0.5,1800,10\nq102,-20,1,2000,10\n"_s
+                                            << u"error 5: strato 2 (q102), Spessore: valore negativo (-20)"_s;
+        QTest::newRow("negative conductivity") << head + u"q101,300,-0.5,1800,10\n"_s
+                                               << u"error 5: strato 1 (q101), Conduttivita: valore negativo (-0.5)"_s;
+        QTest::newRow("negative conductivity with a comma") << head + u"q101,300,\"-0,5\",1800,10\n"_s
+                                                            << u"error 5: strato 1 (q101), Conduttivita: valore negativo (-0,5)"_s;
+        QTest::newRow("negative density") << head + u"q101,300,0.5,-1800,10\n"_s
+                                          << u"error 5: strato 1 (q101), MassaVol: valore negativo (-1800)"_s;
+        QTest::newRow("negative vapour resistance factor") << head + u"q101,300,0.5,1800,-10\n"_s
+                                                           << u"error 5: strato 1 (q101), Permeanza50: valore negativo (-10)"_s;
+        QTest::newRow("text for a thickness") << head + u"q101,trenta,0.5,1800,10\n"_s
+                                              << u"error 13: strato 1 (q101), Spessore: non è un numero (trenta)"_s;
+        QTest::newRow("number followed by text") << head + u"q101,300,0.5 W/mK,1800,10\n"_s
+                                                 << u"error 13: strato 1 (q101), Conduttivita: non è un numero (0.5 W/mK)"_s;
+        QTest::newRow("a dash is text") << head + u"q101,300,0.5,-,10\n"_s
+                                        << u"error 13: strato 1 (q101), MassaVol: non è un numero (-)"_s;
+    }
+    void badLayerValues()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        const QString png = m_dir.filePath(u"bad.png"_s);
+        QFile::remove(png);
+        const Result r = run({u"uvalue"_s, u"--csv"_s, csv(u"bad.csv"_s, text), u"--png"_s, png});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err, u"lxkit uvalue: "_s + message + u"\n"_s);
+        QCOMPARE(r.out, QString());
+        QVERIFY(!QFile::exists(png));
+    }
+
+    void goodLayerValues()
+    {
+        // Empty cells, zero and either decimal separator are accepted.
+        const Result r = run({u"uvalue"_s, u"--csv"_s,
+                              csv(u"good.csv"_s, u"CodMateriale,Spessore,Conduttivita,MassaVol,Permeanza50\n"
+                                                 u"q101,300,\"0,5\",,0\nq3,40,,,\n"_s)});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(near(json(r).value(u"Trasmittanza"_s).toDouble(), 1 / (0.13 + 0.6 + 0.18 + 0.04)), qPrintable(r.out));
+    }
+
+    void badLayerValuesInTheDatabase()
+    {
+        const QString file = m_dir.filePath(u"bad.db"_s);
+        QFile::remove(file);
+        QCOMPARE(run({u"db"_s, u"--create"_s, file}).code, 0);
+        for (const QString &sql :
+             {u"CREATE TABLE Strati (Codice LONG, Strato LONG, CodMateriale TEXT(20), Spessore SINGLE, Conduttivita SINGLE)"_s,
+              u"INSERT INTO Strati VALUES (1, 1, 'q101', 300, 0.5)"_s, u"INSERT INTO Strati VALUES (1, 2, 'q102', 20, -1)"_s})
+            QCOMPARE(run({u"db"_s, file, sql}).code, 0);
+        const Result r = run({u"uvalue"_s, u"--db"_s, file, u"--layers"_s, u"Strati"_s, u"--code"_s, u"1"_s});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err, u"lxkit uvalue: error 5: strato 2 (q102), Conduttivita: valore negativo (-1)\n"_s);
+        QCOMPARE(r.out, QString());
+    }
+
+    void unknownCode()
+    {
+        const Result r = run({u"uvalue"_s, u"--db"_s, QStringLiteral(LX_SAMPLE_DB), u"--layers"_s, u"Strati"_s,
+                              u"--code"_s, u"99"_s});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err, u"lxkit uvalue: error 5: nessuno strato con Codice=99 nella tabella Strati\n"_s);
+        QCOMPARE(r.out, QString());
     }
 
     void unknownCsvColumn()
