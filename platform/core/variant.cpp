@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <new>
 #include <string>
 
 namespace lx {
@@ -462,20 +463,48 @@ std::size_t Array::checkedCount(const std::vector<Bounds> &bounds)
 {
     if (bounds.empty() || bounds.size() > 60)
         raise(err::SubscriptOutOfRange);
-    std::size_t total = 1;
+    // In 64 bits, each factor at most 2^32, the product checked against MaxCells at each step,
+    // so that no product can wrap.
+    std::int64_t total = 1;
+    bool tooMany = false, empty = false;
     for (const Bounds &b : bounds) {
-        if (b.upper < b.lower - 1)
+        if (std::int64_t(b.upper) < std::int64_t(b.lower) - 1)
             raise(err::SubscriptOutOfRange);
-        total *= static_cast<std::size_t>(b.count());
+        const std::int64_t n = b.count();
+        if (n == 0)
+            empty = true;
+        else if (n > MaxCells / total)
+            tooMany = true;
+        else
+            total *= n;
     }
-    return total;
+    if (empty)
+        return 0;
+    if (tooMany)
+        raise(err::OutOfMemory);
+    return static_cast<std::size_t>(total);
 }
+
+namespace {
+
+// The cells of a new array; error 7 when the memory is not there.
+void fillCells(std::vector<Variant> &data, std::size_t count, const Variant &zero)
+{
+    try {
+        data.assign(count, zero);
+    } catch (const std::bad_alloc &) {
+        data.clear();
+        raise(err::OutOfMemory);
+    }
+}
+
+} // namespace
 
 Array::Array(VarType elementType, std::vector<Bounds> bounds)
     : m_elementType(elementType)
     , m_bounds(std::move(bounds))
 {
-    m_data.assign(checkedCount(m_bounds), zero());
+    fillCells(m_data, checkedCount(m_bounds), zero());
 }
 
 Array::Array(VarType elementType, std::vector<Bounds> bounds, std::vector<Variant> &&cells)
@@ -537,7 +566,7 @@ std::size_t Array::offset(const std::vector<int> &indices) const
         const Bounds &b = m_bounds[k];
         if (indices[k] < b.lower || indices[k] > b.upper)
             raise(err::SubscriptOutOfRange);
-        off += static_cast<std::size_t>(indices[k] - b.lower) * stride;
+        off += static_cast<std::size_t>(std::int64_t(indices[k]) - b.lower) * stride;
         stride *= static_cast<std::size_t>(b.count());
     }
     return off;
@@ -587,9 +616,13 @@ void Array::resize(std::vector<Bounds> bounds, bool preserve)
                 inside = idx[k] >= fresh.m_bounds[k].lower && idx[k] <= fresh.m_bounds[k].upper;
             if (inside)
                 fresh.m_data[fresh.offset(idx)] = m_data[flatIndex];
+            // Next index, the first varying fastest; compared before the step, so that an upper
+            // bound at the end of the 32-bit range does not overflow.
             for (std::size_t k = 0; k < idx.size(); ++k) {
-                if (++idx[k] <= m_bounds[k].upper)
+                if (idx[k] < m_bounds[k].upper) {
+                    ++idx[k];
                     break;
+                }
                 idx[k] = m_bounds[k].lower;
             }
         }

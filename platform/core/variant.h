@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -78,9 +79,18 @@ public:
     {
         int lower = 0;
         int upper = -1;
-        [[nodiscard]] int count() const { return upper >= lower ? upper - lower + 1 : 0; }
+        // Computed in 64 bits: bounds at the ends of the 32-bit range span more than an int.
+        [[nodiscard]] std::int64_t count() const
+        {
+            return upper >= lower ? std::int64_t(upper) - lower + 1 : 0;
+        }
     };
 
+    // The most cells an array may hold (4 GiB of variants); a larger one is error 7.
+    static constexpr std::int64_t MaxCells = std::int64_t(1) << 27;
+
+    // Errors: 9 for no dimension, more than 60, or an upper bound more than one below its lower
+    // bound; 7 when the cells are more than MaxCells (or cannot be allocated).
     Array(VarType elementType, std::vector<Bounds> bounds);
     // An array of the given bounds that takes over the cells (in storage order, the first index
     // varying fastest), each converted to the element type as setFlat would. Error 9 when the
@@ -144,8 +154,12 @@ public:
     Variant(QString &&v) : m_v(std::move(v)) {}
     Variant(const char16_t *v) : m_v(QString::fromUtf16(v)) {}
     Variant(QLatin1StringView v) : m_v(QString(v)) {}
-    // A narrow literal would otherwise become a Boolean through the pointer conversion.
+    // A narrow literal, or any other pointer, would otherwise become a Boolean through the
+    // pointer conversion: a pointer is never a value.
     Variant(const char *) = delete;
+    template <typename T>
+    Variant(T *) = delete;
+    Variant(std::nullptr_t) = delete;
     Variant(Array a) : m_v(std::make_shared<Array>(std::move(a))) {}
 
     [[nodiscard]] static Variant null() { Variant v; v.m_v = NullValue{}; return v; }

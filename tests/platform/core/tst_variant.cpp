@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 using lx::Variant;
@@ -137,6 +138,8 @@ private slots:
     void arrayResize_data();
     void arrayResize();
     void arrayResizeTwoDimensions();
+    void arrayAtTheIntegerLimits();
+    void pointersAreNotValues();
     void arrayCopySemantics();
     void nonArrayElementAccess();
     void list();
@@ -609,6 +612,23 @@ void tst_Variant::arrayConstruction_data()
     sixtyOne << 1 << 1;
     QTest::newRow("sixty dimensions") << sixty << 0 << 1;
     QTest::newRow("sixty-one dimensions") << sixtyOne << lx::err::SubscriptOutOfRange << 0;
+
+    // Bounds at the ends of the 32-bit range and sizes whose product does not fit: counted in
+    // 64 bits, too many cells are out of memory.
+    constexpr int Min = std::numeric_limits<int>::min();
+    constexpr int Max = std::numeric_limits<int>::max();
+    QTest::newRow("lower bound at the 32-bit minimum") << QList<int>{Min, Min + 2} << 0 << 3;
+    QTest::newRow("upper bound at the 32-bit maximum") << QList<int>{Max - 1, Max} << 0 << 2;
+    QTest::newRow("whole 32-bit range") << QList<int>{Min, Max} << lx::err::OutOfMemory << 0;
+    QTest::newRow("empty just above the 32-bit minimum") << QList<int>{Min + 1, Min} << 0 << 0;
+    QTest::newRow("four dimensions of 0 to 65535") << QList<int>{0, 65535, 0, 65535, 0, 65535, 0, 65535}
+                                                   << lx::err::OutOfMemory << 0;
+    QTest::newRow("two dimensions beyond the cell limit") << QList<int>{0, 99999, 1, 100000}
+                                                          << lx::err::OutOfMemory << 0;
+    QTest::newRow("an empty dimension among huge ones") << QList<int>{0, 65535, 0, 65535, 0, 65535, 1, 0, 0, 65535}
+                                                        << 0 << 0;
+    QTest::newRow("bad bounds after huge ones") << QList<int>{0, 65535, 0, 65535, 0, 65535, 0, 65535, 5, 3}
+                                                << lx::err::SubscriptOutOfRange << 0;
 }
 
 void tst_Variant::arrayConstruction()
@@ -776,6 +796,43 @@ void tst_Variant::arrayResize()
     const std::size_t before = a->size();
     QCOMPARE(errorOf([&] { a->resize({{1, -5}}, preserve); }), lx::err::SubscriptOutOfRange);
     QCOMPARE(a->size(), before);
+}
+
+void tst_Variant::arrayAtTheIntegerLimits()
+{
+    // Indexing, storage and a preserving resize at the last indices of the 32-bit range.
+    constexpr int Max = std::numeric_limits<int>::max();
+    constexpr int Min = std::numeric_limits<int>::min();
+    Variant v = Variant::array(lx::vbLong, {{Max - 2, Max}, {Min, Min + 1}});
+    for (int i = Max - 2; i <= Max - 1; ++i)
+        v.setAt({i, Min}, Variant(i - (Max - 3)));
+    v.setAt({Max, Min}, Variant(3));
+    v.setAt({Max, Min + 1}, Variant(6));
+    QCOMPARE(v({Max, Min}), Variant(3));
+    QCOMPARE(v.arrayValue()->flat(5), Variant(6));
+    QCOMPARE(errorOf([&] { static_cast<void>(v({Max, Min + 2})); }), lx::err::SubscriptOutOfRange);
+    v.arrayValue()->resize({{Max - 1, Max}, {Min, Min}}, true);
+    QCOMPARE(v.arrayValue()->size(), std::size_t{2});
+    QCOMPARE(v({Max - 1, Min}), Variant(2));
+    QCOMPARE(v({Max, Min}), Variant(3));
+    // A shape with too many cells is refused and leaves the array as it was.
+    QCOMPARE(errorOf([&] { v.arrayValue()->resize({{Min, Max}}, true); }), lx::err::OutOfMemory);
+    QCOMPARE(v.arrayValue()->size(), std::size_t{2});
+    QCOMPARE(v({Max, Min}), Variant(3));
+}
+
+void tst_Variant::pointersAreNotValues()
+{
+    // A pointer would otherwise become a Boolean (true) through the pointer conversion.
+    QVERIFY(!(std::is_constructible_v<Variant, const void *>));
+    QVERIFY(!(std::is_constructible_v<Variant, int *>));
+    QVERIFY(!(std::is_constructible_v<Variant, QObject *>));
+    QVERIFY(!(std::is_constructible_v<Variant, const char *>));
+    QVERIFY(!(std::is_constructible_v<Variant, std::nullptr_t>));
+    QVERIFY(!(std::is_convertible_v<const QString *, Variant>));
+    // The values that look like pointers still are values.
+    QCOMPARE(Variant(u"abc").type(), lx::vbString);
+    QCOMPARE(Variant(true).type(), lx::vbBoolean);
 }
 
 void tst_Variant::arrayResizeTwoDimensions()
