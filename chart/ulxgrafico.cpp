@@ -40,9 +40,11 @@ std::vector<lx::Variant> listOf(const lx::Variant &v)
     const lx::Array *a = v.arrayValue();
     if (!a || a->dimensions() != 1)
         lx::raise(lx::err::SubscriptOutOfRange, QStringLiteral("Serve una matrice a una dimensione"));
+    // In storage order: no index steps past an upper bound that is the last 32-bit value.
     std::vector<lx::Variant> out;
-    for (int i = a->lbound(1); i <= a->ubound(1); ++i)
-        out.push_back(a->at({i}));
+    out.reserve(a->size());
+    for (std::size_t i = 0; i < a->size(); ++i)
+        out.push_back(a->flat(i));
     return out;
 }
 

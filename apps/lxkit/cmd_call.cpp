@@ -15,10 +15,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTextStream>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 
 namespace lxkit {
 
@@ -113,11 +113,15 @@ public:
                 return QJsonObject{{QStringLiteral("$array"), items}, {QStringLiteral("$lbound"), a->lbound(1)}};
             }
             if (a->dimensions() == 2) {
+                // By storage position (the first index varies fastest): no index steps past the
+                // upper bound, which may be the last 32-bit value.
+                const auto n1 = static_cast<std::size_t>(std::int64_t(a->ubound(1)) - a->lbound(1) + 1);
+                const std::size_t n2 = n1 ? a->size() / n1 : 0;
                 QJsonArray outer;
-                for (int i = a->lbound(1); i <= a->ubound(1); ++i) {
+                for (std::size_t i = 0; i < n1; ++i) {
                     QJsonArray inner;
-                    for (int k = a->lbound(2); k <= a->ubound(2); ++k)
-                        inner.append(toJson(a->at({i, k})));
+                    for (std::size_t k = 0; k < n2; ++k)
+                        inner.append(toJson(a->flat(i + n1 * k)));
                     outer.append(inner);
                 }
                 return QJsonObject{{QStringLiteral("$array2"), outer},
@@ -128,6 +132,27 @@ public:
     }
 
 private:
+    // A lower bound: a whole number; error 6 beyond the 32-bit range.
+    static int lowerBound(const QString &key, const QJsonValue &v)
+    {
+        const double d = v.toDouble();
+        if (!v.isDouble() || std::trunc(d) != d)
+            throw BadArgument{QStringLiteral("%1 needs whole numbers").arg(key)};
+        if (d < -2147483648.0 || d > 2147483647.0)
+            lx::raise(lx::err::Overflow);
+        return static_cast<int>(d);
+    }
+
+    // The bounds of count elements from lower, the upper bound computed in 64 bits: error 6 when
+    // it is beyond the 32-bit range (as the bound of an empty array from the 32-bit minimum).
+    static lx::Array::Bounds bounds(int lower, qsizetype count)
+    {
+        const std::int64_t upper = std::int64_t(lower) + count - 1;
+        if (upper > std::numeric_limits<int>::max() || upper < std::int64_t(std::numeric_limits<int>::min()))
+            lx::raise(lx::err::Overflow);
+        return {lower, static_cast<int>(upper)};
+    }
+
     Variant fromObject(const QJsonObject &o)
     {
         auto number = [&](const QString &key) {
@@ -153,26 +178,49 @@ private:
         if (o.contains(QStringLiteral("$date")))
             return parseValue(o.value(QStringLiteral("$date")).toString(), QStringLiteral("date"));
         if (o.contains(QStringLiteral("$array"))) {
-            const QJsonArray items = o.value(QStringLiteral("$array")).toArray();
-            const int lb = o.value(QStringLiteral("$lbound")).toInt(0);
-            Variant a = Variant::array(lx::vbVariant, {lx::Array::Bounds{lb, lb + static_cast<int>(items.size()) - 1}});
-            for (qsizetype i = 0; i < items.size(); ++i)
-                a.arrayValue()->setFlat(static_cast<std::size_t>(i), fromJson(items.at(i)));
+            const QJsonValue items = o.value(QStringLiteral("$array"));
+            if (!items.isArray())
+                throw BadArgument{QStringLiteral("$array needs an array of values")};
+            const QJsonArray list = items.toArray();
+            const int lb = o.contains(QStringLiteral("$lbound")) ? lowerBound(QStringLiteral("$lbound"), o.value(QStringLiteral("$lbound"))) : 0;
+            Variant a = Variant::array(lx::vbVariant, {bounds(lb, list.size())});
+            lx::Array *cells = a.arrayValue();
+            std::size_t i = 0;
+            for (const QJsonValue &item : list)
+                cells->setFlat(i++, fromJson(item));
             return a;
         }
         if (o.contains(QStringLiteral("$array2"))) {
-            const QJsonArray outer = o.value(QStringLiteral("$array2")).toArray();
-            const QJsonArray lbs = o.value(QStringLiteral("$lbounds")).toArray();
-            const int lb1 = lbs.size() > 0 ? lbs.at(0).toInt() : 0, lb2 = lbs.size() > 1 ? lbs.at(1).toInt() : 0;
-            const int n2 = outer.isEmpty() ? 0 : static_cast<int>(outer.at(0).toArray().size());
-            Variant a = Variant::array(lx::vbVariant, {lx::Array::Bounds{lb1, lb1 + static_cast<int>(outer.size()) - 1},
-                                                       lx::Array::Bounds{lb2, lb2 + n2 - 1}});
-            for (qsizetype i = 0; i < outer.size(); ++i) {
-                const QJsonArray inner = outer.at(i).toArray();
+            const QJsonValue rows = o.value(QStringLiteral("$array2"));
+            if (!rows.isArray())
+                throw BadArgument{QStringLiteral("$array2 needs an array of rows")};
+            const QJsonArray outer = rows.toArray();
+            int lb1 = 0, lb2 = 0;
+            if (o.contains(QStringLiteral("$lbounds"))) {
+                const QJsonValue given = o.value(QStringLiteral("$lbounds"));
+                const QJsonArray lbs = given.toArray();
+                if (!given.isArray() || lbs.size() > 2)
+                    throw BadArgument{QStringLiteral("$lbounds needs [L1, L2]")};
+                lb1 = lbs.size() > 0 ? lowerBound(QStringLiteral("$lbounds"), lbs.at(0)) : 0;
+                lb2 = lbs.size() > 1 ? lowerBound(QStringLiteral("$lbounds"), lbs.at(1)) : 0;
+            }
+            for (const QJsonValue &row : outer)
+                if (!row.isArray())
+                    throw BadArgument{QStringLiteral("$array2 rows must be arrays")};
+            const qsizetype n2 = outer.isEmpty() ? 0 : outer.at(0).toArray().size();
+            Variant a = Variant::array(lx::vbVariant, {bounds(lb1, outer.size()), bounds(lb2, n2)});
+            // Storage order: the first index varies fastest, so row i, column k is i + k * rows.
+            lx::Array *cells = a.arrayValue();
+            const auto n1 = static_cast<std::size_t>(outer.size());
+            std::size_t i = 0;
+            for (const QJsonValue &row : outer) {
+                const QJsonArray inner = row.toArray();
                 if (inner.size() != n2)
                     throw BadArgument{QStringLiteral("$array2 rows must have the same length")};
-                for (qsizetype k = 0; k < inner.size(); ++k)
-                    a.setAt({lb1 + static_cast<int>(i), lb2 + static_cast<int>(k)}, fromJson(inner.at(k)));
+                std::size_t k = 0;
+                for (const QJsonValue &item : inner)
+                    cells->setFlat(i + n1 * k++, fromJson(item));
+                ++i;
             }
             return a;
         }
@@ -404,8 +452,8 @@ const QHash<QString, Member> &members()
     return table;
 }
 
-// The console box (printed on standard error, answered from --answer) that also keeps each box
-// and its answer for the JSON output.
+// The command line's box (printed on standard error, answered from --answer, aborted when no
+// answer is left and it offers Abort) that also keeps each box and its answer for the JSON output.
 class RecordingConsole : public lx::host::MessageService
 {
 public:
@@ -414,7 +462,7 @@ public:
         lx::host::MessageRequest request;
         lx::host::Answer answer;
     };
-    lx::host::ConsoleMessageService console;
+    AnsweringConsole console;
     QList<Record> records;
 
     lx::host::Answer show(const lx::host::MessageRequest &request) override
@@ -454,7 +502,8 @@ QJsonObject runCall(Session &s, const QString &member, const QJsonArray &jsonArg
         try {
             call.args.push_back(s.fromJson(j));
         } catch (const lx::Error &e) {
-            throw UsageError(QStringLiteral("argument %1: error %2: %3").arg(call.args.size() + 1).arg(e.Number()).arg(e.Description()));
+            throw UsageError(QStringLiteral("argument %1: error %2: %3")
+                                 .arg(QString::number(call.args.size() + 1), QString::number(e.Number()), e.Description()));
         } catch (const BadArgument &b) {
             throw UsageError(b.message);
         }
@@ -546,7 +595,7 @@ int cmdCall(Args &args)
         const auto answer = lx::host::parseAnswer(a);
         if (!answer)
             throw UsageError(QStringLiteral("unknown answer: %1").arg(a));
-        boxes.console.addAnswer(*answer);
+        boxes.console.console.addAnswer(*answer);
     }
     lx::host::MemoryEventLog log;
     lx::host::setMessageService(&boxes);
@@ -579,19 +628,25 @@ int cmdCall(Args &args)
         return exitCode;
     }
     QFile f(script);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!f.open(QIODevice::ReadOnly))
         throw UsageError(QStringLiteral("cannot read the script: %1").arg(script));
-    QTextStream in(&f);
-    in.setEncoding(QStringConverter::Utf8);
+    // Read whole and split on line ends here: one pass over the bytes, however long a line is.
+    QByteArray text = f.readAll();
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
     int lineNo = 0;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype end = text.indexOf('\n', from);
+        if (end < 0)
+            end = text.size();
+        const QByteArray line = text.mid(from, end - from).trimmed();
+        from = end + 1;
         ++lineNo;
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+        if (line.isEmpty() || line.startsWith('#'))
             continue;
         // One call per line: a JSON array ["Member", arg, ...].
         QJsonParseError err{};
-        const QJsonDocument doc = QJsonDocument::fromJson(line.toUtf8(), &err);
+        const QJsonDocument doc = QJsonDocument::fromJson(line, &err);
         if (err.error != QJsonParseError::NoError || !doc.isArray() || doc.array().isEmpty() || !doc.array().at(0).isString())
             throw UsageError(QStringLiteral("script line %1: expects [\"Member\", arg, ...]").arg(lineNo));
         QJsonArray lineArgs = doc.array();

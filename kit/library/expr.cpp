@@ -320,26 +320,33 @@ double LxCtrl::InterpolaXY(double vdblX, double vdblY, const lx::Variant &rdblFu
     const lx::Array *table = rdblFunz.arrayValue();
     if (!table)
         lx::raise(lx::err::TypeMismatch);
-    const int l = table->lbound(1);
-    const int u1 = table->ubound(1);
-    const int u2 = table->ubound(2);
-    const auto t = [table](int i, int j) { return table->at({i, j}).toDouble(); };
+    // Indices in 64 bits: a table may end on the last 32-bit index, and the reads one past it
+    // (a table too small) are then error 9 like any other read out of range.
+    const qint64 l = table->lbound(1);
+    const qint64 u1 = table->ubound(1);
+    const qint64 u2 = table->ubound(2);
+    const auto t = [table](qint64 i, qint64 j) {
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()
+            || j < std::numeric_limits<int>::min() || j > std::numeric_limits<int>::max())
+            lx::raise(lx::err::SubscriptOutOfRange);
+        return table->at({static_cast<int>(i), static_cast<int>(j)}).toDouble();
+    };
 
     // Row a: the X interval holding vdblX (the first or last one outside the table).
-    int a = l + 1;
-    for (int i = l + 1; i <= u1 - 1; ++i) {
+    qint64 a = l + 1;
+    for (qint64 i = l + 1; i <= u1 - 1; ++i) {
         a = i;
         if (vdblX <= t(i + 1, l))
             break;
     }
     // Column b: the same over Y.
-    int b = l + 1;
-    for (int j = l + 1; j <= u2 - 1; ++j) {
+    qint64 b = l + 1;
+    for (qint64 j = l + 1; j <= u2 - 1; ++j) {
         b = j;
         if (vdblY <= t(l, j + 1))
             break;
     }
-    const int c = b + 1;
+    const qint64 c = b + 1;
     const double v1 = Interpola(vdblY, t(l, b), t(l, c), t(a, b), t(a, c));
     const double v2 = Interpola(vdblY, t(l, b), t(l, c), t(a + 1, b), t(a + 1, c));
     return Interpola(vdblX, t(a, l), t(a + 1, l), v1, v2);

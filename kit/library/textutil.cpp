@@ -78,12 +78,13 @@ QString LxCtrl::SubstParam(const QString &vstrStr, const QString &vstrKey, const
     const QString key = vstrKey.isEmpty() ? QStringLiteral("?") : vstrKey;
     QString text = vstrStr;
     qsizetype hit = text.indexOf(key);
-    for (int i = params->lbound(1); i <= params->ubound(1); ++i) {
+    // A 64-bit index: the upper bound may be the last 32-bit value.
+    for (qint64 i = params->lbound(1); i <= params->ubound(1); ++i) {
         if (hit < 0)
             break;  // no key left: the remaining elements change nothing
         // The whole key is replaced; the search restarts at the beginning, so a key inside an
         // inserted value is taken by the next element.
-        text = text.left(hit) + concatText(params->at({i})) + text.mid(hit + key.size());
+        text = text.left(hit) + concatText(params->at({static_cast<int>(i)})) + text.mid(hit + key.size());
         hit = text.indexOf(key);
     }
     return text;

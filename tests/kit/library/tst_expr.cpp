@@ -53,8 +53,9 @@ QLocale italian()
 // X value), both dimensions from lower.
 lx::Variant makeTable(int lower, const QList<double> &xs, const QList<double> &ys, const QList<double> &values)
 {
-    const int u1 = lower + int(xs.size());
-    const int u2 = lower + int(ys.size());
+    // In 64 bits: the tables at the ends of the 32-bit range end on its last index.
+    const int u1 = int(qint64(lower) + xs.size());
+    const int u2 = int(qint64(lower) + ys.size());
     lx::Variant t = lx::Variant::array(lx::vbDouble, {{lower, u1}, {lower, u2}});
     for (int i = 0; i < xs.size(); ++i)
         t.setAt({lower + 1 + i, lower}, xs.at(i));
@@ -429,6 +430,13 @@ void tst_Expr::interpolaXY_data()
                                       << 1.0 << 1.0 << 4.0;
     QTest::newRow("equal X headers give the mean of the rows")
         << 1 << QList<double>{5, 5} << QList<double>{0, 1} << QList<double>{10, 20, 30, 40} << 5.0 << 0.5 << 25.0;
+    constexpr int Max = std::numeric_limits<int>::max();
+    constexpr int Min = std::numeric_limits<int>::min();
+    const QList<double> two{0, 10};
+    const QList<double> corners{0, 10, 20, 40};
+    QTest::newRow("table ending at the 32-bit maximum") << Max - 2 << two << two << corners << 5.0 << 5.0 << 17.5;
+    QTest::newRow("table from the 32-bit minimum") << Min << two << two << corners << 5.0 << 5.0 << 17.5;
+    QTest::newRow("beyond the last X at the 32-bit maximum") << Max - 2 << two << two << corners << 20.0 << 0.0 << 40.0;
 }
 
 void tst_Expr::interpolaXY()
@@ -453,6 +461,14 @@ void tst_Expr::interpolaXYBadTable()
     QCOMPARE(errorNumber([&] { (void)m_lib->InterpolaXY(0, 0.5, oneX); }), lx::err::SubscriptOutOfRange);
     const lx::Variant flat = lx::Variant::array(lx::vbDouble, {{1, 4}});
     QCOMPARE(errorNumber([&] { (void)m_lib->InterpolaXY(0, 0, flat); }), lx::err::SubscriptOutOfRange);
+    // Tables too small, ending on the last 32-bit index: the reads past it are error 9 too.
+    constexpr int Max = std::numeric_limits<int>::max();
+    const lx::Variant oneByOne = lx::Variant::array(lx::vbDouble, {{Max, Max}, {Max, Max}});
+    QCOMPARE(errorNumber([&] { (void)m_lib->InterpolaXY(0, 0, oneByOne); }), lx::err::SubscriptOutOfRange);
+    const lx::Variant twoByTwo = makeTable(Max - 1, {0}, {0}, {1});
+    QCOMPARE(errorNumber([&] { (void)m_lib->InterpolaXY(0, 0, twoByTwo); }), lx::err::SubscriptOutOfRange);
+    const lx::Variant oneY = makeTable(Max - 2, {0, 1}, {0}, {1, 2});
+    QCOMPARE(errorNumber([&] { (void)m_lib->InterpolaXY(0, 0, oneY); }), lx::err::SubscriptOutOfRange);
 }
 
 // --- Angles, degrees, distances --------------------------------------------------------------------

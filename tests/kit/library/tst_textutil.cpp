@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -253,6 +254,13 @@ void tst_TextUtil::substParam_data()
     fromOne.setAt({1}, Variant(u"uno"_s));
     fromOne.setAt({2}, Variant(u"due"_s));
     QTest::newRow("array from 1") << u"? e ?"_s << QString() << fromOne << u"uno e due"_s;
+
+    // The last element on the last 32-bit index, markers left after it.
+    constexpr int Max = std::numeric_limits<int>::max();
+    Variant atTheEnd = Variant::array(lx::vbVariant, {{Max - 1, Max}});
+    atTheEnd.setAt({Max - 1}, Variant(u"uno"_s));
+    atTheEnd.setAt({Max}, Variant(u"due"_s));
+    QTest::newRow("array ending at the 32-bit maximum") << u"? ? ?"_s << QString() << atTheEnd << u"uno due ?"_s;
 }
 
 void tst_TextUtil::substParam()
