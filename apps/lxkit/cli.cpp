@@ -1,10 +1,18 @@
 #include "cli.h"
 
 #include "platform/core/datetime.h"
+#include "platform/core/error.h"
 #include "platform/core/locale.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSaveFile>
+
+#include <cmath>
+#include <sys/stat.h>
 
 namespace lxkit {
 
@@ -17,11 +25,12 @@ QString Args::value(const QString &option)
 
 namespace {
 
+// A finite number with a point; "nan", "inf" and the like are not numbers here.
 std::optional<double> cNumber(const QString &text)
 {
     bool ok = false;
     const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
 }
 
 std::optional<double> isoDate(const QString &text)
@@ -129,12 +138,70 @@ QStringList csvRecord(const QString &line)
     return out;
 }
 
-void applyLocale(const QString &name)
+namespace {
+
+// The locale of a name; UsageError when no such locale exists (Qt falls back to C for those).
+QLocale knownLocale(const QString &name)
 {
     const QLocale l(name);
     if (l.language() == QLocale::C && name != QLatin1String("C"))
         throw UsageError(QStringLiteral("unknown locale: %1").arg(name));
-    lx::Locale::setCurrent(l);
+    return l;
+}
+
+} // namespace
+
+void applyLocale(const QString &name)
+{
+    lx::Locale::setCurrent(knownLocale(name));
+}
+
+void checkEnvironmentLocale()
+{
+    const QByteArray name = qgetenv("LX_LOCALE");
+    if (!name.isEmpty())
+        (void)knownLocale(QString::fromLocal8Bit(name));
+}
+
+void writeOutputFile(const QString &path, const QByteArray &bytes)
+{
+    const auto failed = [&](const QString &why) {
+        return lx::Error(75, QStringLiteral("Impossibile scrivere %1: %2").arg(path, why), QStringLiteral("lxkit"));
+    };
+    struct stat st {};
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+        throw failed(QStringLiteral("è una cartella"));
+    if (exists && !S_ISREG(st.st_mode)) {
+        // A FIFO, a device or a socket: a rename would put a regular file in its place.
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            throw failed(f.errorString());
+        if (f.write(bytes) != bytes.size())
+            throw failed(f.errorString());
+        f.close();
+        return;
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw failed(f.errorString());
+}
+
+void writePngFile(const QImage &image, const QString &path)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw lx::Error(75, QStringLiteral("Impossibile codificare l'immagine"), QStringLiteral("lxkit"));
+    writeOutputFile(path, png);
+}
+
+lx::host::Answer AnsweringConsole::show(const lx::host::MessageRequest &request)
+{
+    if (console.pendingAnswers() == 0 && lx::host::offers(request, lx::host::Answer::Abort))
+        console.addAnswer(lx::host::Answer::Abort);
+    return console.show(request);
 }
 
 } // namespace lxkit

@@ -2,10 +2,13 @@
 #pragma once
 
 #include "platform/core/variant.h"
+#include "platform/host/messages.h"
 
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
+
+class QImage;
 
 namespace lxkit {
 
@@ -43,6 +46,26 @@ QStringList csvRecord(const QString &line);
 
 // Applies --locale L (e.g. it_IT, en_US) to the process-wide locale; UsageError when unknown.
 void applyLocale(const QString &name);
+// Checks LX_LOCALE, the locale used when no --locale is given: UsageError as applyLocale's when
+// it is set to a locale that does not exist.
+void checkEnvironmentLocale();
+
+// Writes an output file (-o, --report ...). A regular file (or a new one) is written through a
+// temporary file renamed over it, so that a failure leaves what was there; a FIFO, a device or
+// a socket is written into directly, never replaced. lx::Error 75 when it cannot be written.
+void writeOutputFile(const QString &path, const QByteArray &bytes);
+// A picture as a PNG output file, through writeOutputFile.
+void writePngFile(const QImage &image, const QString &path);
+
+// The command line's message boxes: written to standard error and answered from --answer in
+// order; when no answer is left, a box that offers Abort is aborted (a failing step must not
+// retry for ever) and any other takes its default button.
+class AnsweringConsole : public lx::host::MessageService
+{
+public:
+    lx::host::ConsoleMessageService console;
+    lx::host::Answer show(const lx::host::MessageRequest &request) override;
+};
 
 int cmdFormat(Args &args);
 int cmdDemo(Args &args);

@@ -46,8 +46,7 @@ int cmdPattern(Args &args)
     pattern.setScaleBorder(0);
     pattern.Cls();
     pattern.setSymbol(code);
-    if (!pattern.PictureBox()->surface().image().save(out, "PNG"))
-        throw lx::Error(75, QStringLiteral("Impossibile scrivere %1").arg(out), QStringLiteral("lxkit"));
+    writePngFile(pattern.PictureBox()->surface().image(), out);
     std::printf("%s\n", out.toUtf8().constData());
     return 0;
 }

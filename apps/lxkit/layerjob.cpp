@@ -224,8 +224,7 @@ void drawSectionPng(const LxKit::LayerCalculation &calc, const QString &path, in
         pattern.Cls();
     else
         pattern.DrawLayers(codes, thicknesses, static_cast<qint16>(std::clamp(mark, -1, 32767)));
-    if (!pattern.PictureBox()->surface().image().save(path, "PNG"))
-        throw lx::Error(75, QStringLiteral("Impossibile scrivere %1").arg(path), QStringLiteral("lxkit"));
+    writePngFile(pattern.PictureBox()->surface().image(), path);
 }
 
 } // namespace lxkit

@@ -95,6 +95,9 @@ int main(int argc, char *argv[])
         if (first != QLatin1String(c.name))
             continue;
         try {
+            // The locale of LX_LOCALE is checked as --locale's is, unless --locale replaces it.
+            if (!arguments.contains(QLatin1String("--locale")))
+                lxkit::checkEnvironmentLocale();
             return c.run(args);
         } catch (const lxkit::UsageError &e) {
             std::fprintf(stderr, "lxkit %s: %s\n", c.name, e.what());

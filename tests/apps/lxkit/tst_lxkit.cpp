@@ -20,14 +20,30 @@ private:
         QString err;
     };
 
-    static Result run(const QStringList &args)
+    // Runs lxkit with extra environment variables (NAME=VALUE); a run that has not ended within
+    // the time (or crashed) gives code -1.
+    static Result run(const QStringList &args, const QStringList &environment = {}, int timeoutMs = 60000)
     {
         QProcess p;
+        if (!environment.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            for (const QString &e : environment)
+                env.insert(e.section(u'=', 0, 0), e.section(u'=', 1));
+            p.setProcessEnvironment(env);
+        }
         p.start(QStringLiteral(LXKIT_PATH), args);
-        if (!p.waitForFinished(60000))
+        if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit) {
+            p.kill();
+            p.waitForFinished();
             return {};
+        }
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    static QString compact(const QJsonValue &v)
+    {
+        return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
     }
 
 private Q_SLOTS:
@@ -49,6 +65,14 @@ private Q_SLOTS:
         QTest::newRow("explicit string type is text") << QStringList{u"abc"_s, u">"_s, u"--type"_s, u"string"_s} << u"ABC"_s;
         QTest::newRow("boolean named format") << QStringList{u"true"_s, u"Yes/No"_s, u"--type"_s, u"boolean"_s} << u"Yes"_s;
         QTest::newRow("long rounds half to even") << QStringList{u"2.5"_s, u"0"_s, u"--type"_s, u"long"_s} << u"2"_s;
+        // Without --type only a finite number is a number: these words are text.
+        // (A number pattern leaves a text as it is; a non-finite number would be error 6.)
+        QTest::newRow("NaN is text") << QStringList{u"NaN"_s, u"0.00"_s} << u"NaN"_s;
+        QTest::newRow("nan is text") << QStringList{u"nan"_s, u"0.00"_s} << u"nan"_s;
+        QTest::newRow("inf is text") << QStringList{u"inf"_s, u"0.00"_s} << u"inf"_s;
+        QTest::newRow("-inf is text") << QStringList{u"-inf"_s, u"0.00"_s} << u"-inf"_s;
+        QTest::newRow("+INF is text") << QStringList{u"+INF"_s, u"0.00"_s} << u"+INF"_s;
+        QTest::newRow("a finite number still is one") << QStringList{u"1e3"_s, u"0.0"_s, u"--locale"_s, u"en_US"_s} << u"1000.0"_s;
     }
 
     void format()
@@ -75,6 +99,25 @@ private Q_SLOTS:
         QTest::newRow("option without value") << QStringList{u"format"_s, u"1"_s, u"0"_s, u"--locale"_s} << u"--locale needs a value"_s;
         QTest::newRow("unknown locale") << QStringList{u"format"_s, u"1"_s, u"0"_s, u"--locale"_s, u"xx_YY"_s} << u"unknown locale"_s;
         QTest::newRow("unknown demo option") << QStringList{u"demo"_s, u"--fast"_s} << u"unknown option"_s;
+        // lxkit call: a typed value that is not of its form is a bad argument, not 0 or empty.
+        const auto call = [](const QString &arg) { return QStringList{u"call"_s, u"Max"_s, arg, u"1"_s}; };
+        QTest::newRow("$lbound not a number") << call(u"{\"$array\":[1],\"$lbound\":\"x\"}"_s) << u"$lbound"_s;
+        QTest::newRow("$lbound not whole") << call(u"{\"$array\":[1],\"$lbound\":1.5}"_s) << u"$lbound"_s;
+        QTest::newRow("$lbound null") << call(u"{\"$array\":[1],\"$lbound\":null}"_s) << u"$lbound"_s;
+        QTest::newRow("$array not an array") << call(u"{\"$array\":5}"_s) << u"$array"_s;
+        QTest::newRow("$array a text") << call(u"{\"$array\":\"1,2\"}"_s) << u"$array"_s;
+        QTest::newRow("$array2 not an array") << call(u"{\"$array2\":{}}"_s) << u"$array2"_s;
+        QTest::newRow("$array2 rows not arrays") << call(u"{\"$array2\":[1,2]}"_s) << u"$array2"_s;
+        QTest::newRow("$lbounds not numbers") << call(u"{\"$array2\":[[1]],\"$lbounds\":[\"a\",0]}"_s) << u"$lbounds"_s;
+        QTest::newRow("$lbounds not an array") << call(u"{\"$array2\":[[1]],\"$lbounds\":3}"_s) << u"$lbounds"_s;
+        // Bounds beyond the 32-bit range: error 6 (overflow) while reading the argument.
+        QTest::newRow("$lbound beyond 32 bits") << call(u"{\"$array\":[1],\"$lbound\":3000000000}"_s) << u"error 6"_s;
+        QTest::newRow("upper bound beyond 32 bits") << call(u"{\"$array\":[1,2],\"$lbound\":2147483647}"_s) << u"error 6"_s;
+        QTest::newRow("$array2 upper bound beyond 32 bits")
+            << call(u"{\"$array2\":[[1],[2]],\"$lbounds\":[2147483647,0]}"_s) << u"error 6"_s;
+        QTest::newRow("empty $array2 below 32 bits")
+            << call(u"{\"$array2\":[],\"$lbounds\":[-2147483648,0]}"_s) << u"error 6"_s;
+        QTest::newRow("empty $array below 32 bits") << call(u"{\"$array\":[],\"$lbound\":-2147483648}"_s) << u"error 6"_s;
     }
 
     void badArguments()
@@ -257,6 +300,140 @@ private Q_SLOTS:
         QCOMPARE(o.value(u"result"_s).toInt(), 2);
         QCOMPARE(o.value(u"boxes"_s).toArray().size(), 1);
         QVERIFY(o.value(u"boxes"_s).toArray().at(0).toObject().value(u"text"_s).toString().contains(u"Nessuna"_s));
+    }
+
+    void callArraysAtTheIntegerLimits_data()
+    {
+        QTest::addColumn<QString>("array");   // the argument, given back unchanged in "args"
+        QTest::newRow("one element at the 32-bit maximum") << u"{\"$array\":[1],\"$lbound\":2147483647}"_s;
+        QTest::newRow("elements up to the 32-bit maximum") << u"{\"$array\":[1,2,3],\"$lbound\":2147483645}"_s;
+        QTest::newRow("elements from the 32-bit minimum") << u"{\"$array\":[1,2],\"$lbound\":-2147483648}"_s;
+        QTest::newRow("empty at the 32-bit maximum") << u"{\"$array\":[],\"$lbound\":2147483647}"_s;
+        QTest::newRow("two dimensions at the 32-bit maximum")
+            << u"{\"$array2\":[[1,2],[3,4]],\"$lbounds\":[2147483646,2147483646]}"_s;
+        QTest::newRow("two dimensions at the 32-bit minimum")
+            << u"{\"$array2\":[[1,2]],\"$lbounds\":[-2147483648,-2147483648]}"_s;
+        QTest::newRow("two dimensions across the limits")
+            << u"{\"$array2\":[[1],[2]],\"$lbounds\":[-2147483648,2147483647]}"_s;
+    }
+
+    void callArraysAtTheIntegerLimits()
+    {
+        QFETCH(QString, array);
+        const Result r = run({u"call"_s, u"Max"_s, array, u"1"_s});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        const QJsonObject o = json(r.out);
+        QCOMPARE(o.value(u"result"_s).toDouble(), 0.0);   // an array is not a number: Max ignores it
+        QCOMPARE(compact(o.value(u"args"_s).toArray().at(0)),
+                 compact(QJsonDocument::fromJson(array.toUtf8()).object()));
+    }
+
+    void callInterpolaXYAtTheIntegerLimits_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("error");     // 0: the result is 17.5
+        // X values 0, 10 (T(i, L)), Y values 0, 10 (T(L, j)), f = 0, 10 / 20, 40: the mean at (5, 5).
+        QTest::newRow("3 by 3 ending at the 32-bit maximum")
+            << u"{\"$array2\":[[0,0,10],[0,0,10],[10,20,40]],\"$lbounds\":[2147483645,2147483645]}"_s << 0;
+        QTest::newRow("3 by 3 from the 32-bit minimum")
+            << u"{\"$array2\":[[0,0,10],[0,0,10],[10,20,40]],\"$lbounds\":[-2147483648,-2147483648]}"_s << 0;
+        QTest::newRow("2 by 2 ending at the 32-bit maximum reads past it")
+            << u"{\"$array2\":[[0,0],[0,1]],\"$lbounds\":[2147483646,2147483646]}"_s << 9;
+        QTest::newRow("1 by 1 at the 32-bit maximum reads past it")
+            << u"{\"$array2\":[[0]],\"$lbounds\":[2147483647,2147483647]}"_s << 9;
+    }
+
+    void callInterpolaXYAtTheIntegerLimits()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, error);
+        const Result r = run({u"call"_s, u"InterpolaXY"_s, u"5"_s, u"5"_s, table});
+        QCOMPARE(r.code, error ? 1 : 0);
+        const QJsonObject o = json(r.out);
+        if (error)
+            QCOMPARE(o.value(u"error"_s).toObject().value(u"number"_s).toInt(), error);
+        else
+            QCOMPARE(o.value(u"result"_s).toDouble(), 17.5);
+    }
+
+    void callFailingStepWithoutAnswersAborts()
+    {
+        // LoadRows whose count query fails: the query's own box (OK), then the step's box asks
+        // Abort/Retry/Ignore with Retry as the default. With no --answer left that box is aborted
+        // (a failing step must not retry for ever), as lxkit rtf does.
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"cfg.db"_s);
+        QCOMPARE(run({u"db"_s, u"--create"_s, file}).code, 0);
+        QCOMPARE(run({u"db"_s, file, u"CREATE TABLE T (A LONG)"_s}).code, 0);
+        QCOMPARE(run({u"db"_s, file, u"INSERT INTO T VALUES (1)"_s}).code, 0);
+        const QStringList loadRows{u"LoadRows"_s, u"SELECT * FROM T"_s, u"{\"$db\":true}"_s, u"10"_s,
+                                   u"SELECT X FROM Nessuna"_s};
+        const auto answersOf = [](const QJsonObject &o) {
+            QStringList out;
+            for (const QJsonValue &box : o.value(u"boxes"_s).toArray())
+                out << box.toObject().value(u"answer"_s).toString();
+            return out;
+        };
+        const Result r = run(QStringList{u"call"_s, u"--db"_s, file} + loadRows, {}, 30000);
+        QCOMPARE(r.code, 1);
+        const QJsonObject o = json(r.out);
+        // The abort hands the step's error to the caller unchanged (94: the count is Null).
+        QCOMPARE(o.value(u"error"_s).toObject().value(u"number"_s).toInt(), 94);
+        QCOMPARE(answersOf(o), (QStringList{u"Ok"_s, u"Abort"_s}));
+        // Given answers are taken first: then the queue is empty and the next such box aborts.
+        const Result retried = run(QStringList{u"call"_s, u"--db"_s, file, u"--answer"_s, u"OK"_s, u"--answer"_s,
+                                               u"Retry"_s} + loadRows, {}, 30000);
+        QCOMPARE(retried.code, 1);
+        QCOMPARE(answersOf(json(retried.out)), (QStringList{u"Ok"_s, u"Retry"_s, u"Abort"_s}));
+        // A box without Abort still takes its default button.
+        const Result message = run({u"call"_s, u"Message"_s, u"Attenzione"_s});
+        QCOMPARE(message.code, 0);
+        QCOMPARE(answersOf(json(message.out)), QStringList{u"Ok"_s});
+    }
+
+    void callScriptReadsALargeArray()
+    {
+        // One script line of two million elements: read in one piece, every element kept.
+        constexpr int Count = 2000000;
+        QTemporaryDir dir;
+        QFile f(dir.filePath(u"big.txt"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QByteArray line = "[\"Max\", {\"$array\": [";
+        line.reserve(Count * 8 + 64);
+        for (int i = 0; i < Count; ++i) {
+            if (i)
+                line += ',';
+            line += QByteArray::number(i % 1000);
+        }
+        line += "], \"$lbound\": 1}, 7]\n[\"StrSubst\", \"ab\", \"b\", \"c\"]\n";
+        f.write(line);
+        f.close();
+        const Result r = run({u"call"_s, u"--script"_s, f.fileName()}, {}, 240000);
+        QCOMPARE(r.code, 0);
+        const QStringList lines = r.out.trimmed().split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        const QJsonObject array = json(lines.at(0)).value(u"args"_s).toArray().at(0).toObject();
+        const QJsonArray items = array.value(u"$array"_s).toArray();
+        QCOMPARE(items.size(), Count);
+        QCOMPARE(items.at(Count - 1).toInt(), (Count - 1) % 1000);
+        QCOMPARE(items.at(1234).toInt(), 234);
+        QCOMPARE(json(lines.at(1)).value(u"result"_s).toString(), u"ac"_s);
+    }
+
+    void unknownLocaleFromTheEnvironment()
+    {
+        // LX_LOCALE is checked as --locale is: the same message, exit status 2.
+        const Result fromOption = run({u"format"_s, u"1"_s, u"0"_s, u"--locale"_s, u"xx_YY"_s});
+        const Result fromEnvironment = run({u"format"_s, u"1"_s, u"0"_s}, {u"LX_LOCALE=xx_YY"_s});
+        QCOMPARE(fromEnvironment.code, 2);
+        QCOMPARE(fromEnvironment.err, fromOption.err);
+        QCOMPARE(fromEnvironment.out, QString());
+        // --locale wins over the environment; a known LX_LOCALE is used.
+        QCOMPARE(run({u"format"_s, u"1234.5"_s, u"#,##0.0"_s, u"--locale"_s, u"en_US"_s}, {u"LX_LOCALE=xx_YY"_s}).out,
+                 u"1,234.5\n"_s);
+        QCOMPARE(run({u"format"_s, u"1234.5"_s, u"#,##0.0"_s}, {u"LX_LOCALE=en_US"_s}).out, u"1,234.5\n"_s);
+        QCOMPARE(run({u"call"_s, u"PiGreco"_s}, {u"LX_LOCALE=xx_YY"_s}).code, 2);
     }
 
     void demoWritesTheCatalogue()
