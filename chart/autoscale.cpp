@@ -54,13 +54,14 @@ std::optional<AutoScaleResult> autoScale(const AutoScaleInput &in)
     const double step = (double(in.maxGrid) - in.minGrid) / in.numStepGrid;
     if (step == 0.0)
         lx::raise(lx::err::DivisionByZero);
-    const float start = calc::toSingle(calc::floor16((in.minimum - in.minGrid) / step) * step + in.minGrid);
-    const float end = calc::toSingle(calc::ceil16((in.maximum - in.minGrid) / step) * step + in.minGrid);
+    // The step counts are 32-bit, as the grid's count of steps.
+    const float start = calc::toSingle(calc::floor32((in.minimum - in.minGrid) / step) * step + in.minGrid);
+    const float end = calc::toSingle(calc::ceil32((in.maximum - in.minGrid) / step) * step + in.minGrid);
     if (start == end)
         return std::nullopt;
     AutoScaleResult r{start, end, in.numStepGrid};
     if (in.mode == sdmFromData || in.mode == sdmNice) {
-        const std::int16_t spanned = calc::nearest16((double(end) - start) / step);
+        const std::int32_t spanned = calc::nearest32((double(end) - start) / step);
         r.divisions = spanned;
         if (in.mode == sdmNice && double(in.numStepGrid) / spanned > 1.0)
             r.divisions = calc::niceCount(in.numStepGrid);

@@ -39,7 +39,7 @@ struct AutoScaleResult
 // The new extent and number of divisions; nullopt when the axis is to stay as it is (an empty
 // exact extent, a grid-aligned extent that collapses, free grid values without any value).
 // Errors: 5 for a mode other than 0, 1 and 2; 11 when the present grid has no divisions; 6 when
-// the extent spans more grid steps than a 16-bit count.
+// the extent spans more grid steps than a 32-bit count.
 [[nodiscard]] LXCHART_EXPORT std::optional<AutoScaleResult> autoScale(const AutoScaleInput &in);
 
 // The smallest and largest X (or Y) of the nodes, in index order, as singles. Error 5 for no

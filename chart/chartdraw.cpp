@@ -193,13 +193,16 @@ void ulxGraficoPrivate::drawGridLabelsTitles()
     const int bottom = top + scale.plotHeight;
 
     // The grid values of one axis, each drawn with its label by gridLine(value, index, tolerance);
-    // between linear grid values the minor lines are drawn dotted by minorLine(value).
+    // between linear grid values the minor lines are drawn dotted by minorLine(value). A linear
+    // grid denser than the axis's pixels draws at most one line per pixel (gridStride,
+    // minorDivisions): the count of steps stays as it is, only the lines that cannot be told apart
+    // are left out; the indices run in 64 bits, as a count may be the largest 32-bit value.
     const auto axisGrid = [&](bool log, bool onValues, auto logStart, auto logEnd, std::int32_t numStep,
                               float minGrid, float step, const QList<float> &freeValues, bool gridOn,
-                              std::int32_t numMinor, auto &&gridLine, auto &&minorLine) {
+                              std::int32_t numMinor, int pixels, auto &&gridLine, auto &&minorLine) {
         if (log && onValues) {
-            for (std::int32_t i = 0; i <= numStep; ++i)
-                gridLine(freeValue(freeValues, i), i, 0.0);
+            for (std::int64_t i = 0; i <= numStep; ++i)
+                gridLine(freeValue(freeValues, std::int32_t(i)), std::int32_t(i), 0.0);
         } else if (log) {
             const int last = calc::ceil16(logEnd) - 1;
             for (int e = calc::floor16(logStart); e <= last; ++e)
@@ -207,13 +210,23 @@ void ulxGraficoPrivate::drawGridLabelsTitles()
                     gridLine(float(std::pow(10.0, e) * j), j, 0.0);
         } else {
             const double tolerance = std::fabs(double(step)) * 1e-4;
-            for (std::int32_t i = 0; i <= numStep; ++i) {
-                const float v = onValues ? freeValue(freeValues, i) : minGrid + step * float(i);
-                gridLine(v, i, onValues ? 0.0 : tolerance);
-                if (gridOn && !onValues && i < numStep && numMinor > 1) {
+            const std::int64_t stride = onValues ? 1 : calc::gridStride(numStep, pixels);
+            const std::int64_t minor = stride > 1 ? 1 : calc::minorDivisions(numStep, numMinor, pixels);
+            // Every stride-th value up to a full stride before the end, then the end itself, so that
+            // no two lines drawn are closer than a stride.
+            const auto next = [&](std::int64_t i) {
+                if (i == numStep)
+                    return i + 1;
+                return i + 2 * stride <= numStep ? i + stride : std::int64_t(numStep);
+            };
+            for (std::int64_t i = 0; i <= numStep; i = next(i)) {
+                const auto index = std::int32_t(i);
+                const float v = onValues ? freeValue(freeValues, index) : minGrid + step * float(i);
+                gridLine(v, index, onValues ? 0.0 : tolerance);
+                if (gridOn && !onValues && i < numStep && minor > 1) {
                     s.setDrawStyle(lx::gfx::vbDot);
-                    for (std::int32_t j = 1; j < numMinor; ++j)
-                        minorLine(minGrid + step * float(i) + float(j) * step / float(numMinor));
+                    for (std::int64_t j = 1; j < minor; ++j)
+                        minorLine(minGrid + step * float(i) + float(j) * step / float(minor));
                     s.setDrawStyle(p.gridStyle);
                 }
             }
@@ -221,14 +234,14 @@ void ulxGraficoPrivate::drawGridLabelsTitles()
     };
 
     axisGrid(scale.logY, p.gridYOnValues, scale.logStartY, scale.logEndY, p.numStepGridY, p.minGridY, stepY,
-             freeValuesY, p.gridYOn, p.numStepMinorGridY,
+             freeValuesY, p.gridYOn, p.numStepMinorGridY, scale.plotHeight,
              [&](float v, int i, double tolerance) { horizontalGridLine(v, i, tolerance); },
              [&](float mv) {
                  const int py = scale.yToPixel(mv);
                  line(s, left, py, right, py, p.gridColor);
              });
     axisGrid(scale.logX, p.gridXOnValues, scale.logStartX, scale.logEndX, p.numStepGridX, p.minGridX, stepX,
-             freeValuesX, p.gridXOn, p.numStepMinorGridX,
+             freeValuesX, p.gridXOn, p.numStepMinorGridX, scale.plotWidth,
              [&](float v, int i, double tolerance) { verticalGridLine(v, i, tolerance); },
              [&](float mv) {
                  const int px = scale.xToPixel(mv);

@@ -3,6 +3,7 @@
 #include "platform/core/error.h"
 #include "platform/core/variant.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -55,6 +56,20 @@ std::int16_t ceil16(double v)
     if (!std::isfinite(v))
         overflow();
     return nearest16(std::ceil(v));
+}
+
+std::int32_t floor32(double v)
+{
+    if (!std::isfinite(v))
+        overflow();
+    return nearest32(std::floor(v));
+}
+
+std::int32_t ceil32(double v)
+{
+    if (!std::isfinite(v))
+        overflow();
+    return nearest32(std::ceil(v));
 }
 
 float toSingle(double v)
@@ -135,7 +150,7 @@ float larger(float a, float b)
     return a > b ? a : b;
 }
 
-std::int16_t niceCount(double n)
+std::int32_t niceCount(double n)
 {
     if (!(n > 0.0))
         lx::raise(lx::err::InvalidCall);
@@ -155,7 +170,23 @@ std::int16_t niceCount(double n)
             first = false;
         }
     }
-    return nearest16(std::pow(10.0, bestK) * bestBase);
+    return nearest32(std::pow(10.0, bestK) * bestBase);
+}
+
+std::int64_t gridStride(std::int64_t numStep, int pixels)
+{
+    const std::int64_t room = std::max(pixels, 1);
+    if (numStep <= room)
+        return 1;
+    return (numStep + room - 1) / room;
+}
+
+std::int64_t minorDivisions(std::int64_t numStep, std::int64_t numMinor, int pixels)
+{
+    if (numMinor <= 1 || numStep <= 0)
+        return numMinor;
+    const std::int64_t perStep = std::max(pixels, 1) / numStep;
+    return std::max<std::int64_t>(1, std::min(numMinor, perStep));
 }
 
 PointF xLabelOffset(double w, double h, double a)

@@ -16,9 +16,11 @@ inline constexpr double Pi = 3.14159265358979;
 // integer; error 6 when the result does not fit (or v is not a number).
 [[nodiscard]] LXCHART_EXPORT std::int16_t nearest16(double v);
 [[nodiscard]] LXCHART_EXPORT std::int32_t nearest32(double v);
-// Floor and ceiling as 16-bit integers (error 6 beyond).
+// Floor and ceiling as 16-bit or 32-bit integers (error 6 beyond).
 [[nodiscard]] LXCHART_EXPORT std::int16_t floor16(double v);
 [[nodiscard]] LXCHART_EXPORT std::int16_t ceil16(double v);
+[[nodiscard]] LXCHART_EXPORT std::int32_t floor32(double v);
+[[nodiscard]] LXCHART_EXPORT std::int32_t ceil32(double v);
 // A double as a single; error 6 when it is beyond the single range.
 [[nodiscard]] LXCHART_EXPORT float toSingle(double v);
 // A value rounded to a byte (0 to 255, halves to even; error 6 outside).
@@ -48,8 +50,16 @@ struct PointF
 [[nodiscard]] LXCHART_EXPORT float larger(float a, float b);
 
 // The nice subdivision of n on the bases 1, 2, 4, 5 times a power of 10 (7 gives 5, 3 gives 4,
-// 15 gives 20). Error 5 for n <= 0.
-[[nodiscard]] LXCHART_EXPORT std::int16_t niceCount(double n);
+// 15 gives 20), a 32-bit count. Error 5 for n <= 0, 6 when it does not fit.
+[[nodiscard]] LXCHART_EXPORT std::int32_t niceCount(double n);
+
+// The grid lines of one axis that can be drawn: lines closer than a pixel cannot be told apart,
+// so a grid of numStep steps over an axis of the given pixels draws every stride-th line (the
+// last one always). 1 when every line is drawn; at least 1 for any input.
+[[nodiscard]] LXCHART_EXPORT std::int64_t gridStride(std::int64_t numStep, int pixels);
+// The minor divisions of each step drawn: numMinor, or fewer so that the minor lines of numStep
+// steps are no closer than a pixel; 1 (no minor line) when the steps themselves are that close.
+[[nodiscard]] LXCHART_EXPORT std::int64_t minorDivisions(std::int64_t numStep, std::int64_t numMinor, int pixels);
 
 // Where a value label of width w and height h is drawn relative to its anchor: the offsets
 // (dx, dy) that the label drawing adds for a rotation by the given angle (0 <= angle < 360).

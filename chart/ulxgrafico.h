@@ -176,6 +176,8 @@ public:
     void setMinGridX(float value);
     [[nodiscard]] float MaxGridX() const;
     void setMaxGridX(float value);
+    // The grid's steps and minor divisions, any 32-bit count: a grid denser than the plot's
+    // pixels keeps its count, and the drawing draws at most one grid line per pixel.
     [[nodiscard]] std::int32_t NumStepGridX() const;
     void setNumStepGridX(std::int32_t value);
     [[nodiscard]] std::int32_t NumStepMinorGridX() const;

@@ -11,7 +11,6 @@
 #include "platform/host/messages.h"
 #include "platform/host/propertybag.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -19,7 +18,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +58,8 @@ double whole(const QString &what, const QJsonValue &v, double low, double high)
 {
     const double d = number(what, v);
     if (d != std::trunc(d) || d < low || d > high)
-        throw UsageError(QStringLiteral("%1 expects a whole number from %2 to %3").arg(what).arg(low, 0, 'f', 0).arg(high, 0, 'f', 0));
+        throw UsageError(QStringLiteral("%1 expects a whole number from %2 to %3")
+                             .arg(what, QString::number(low, 'f', 0), QString::number(high, 'f', 0)));
     return d;
 }
 
@@ -145,23 +144,37 @@ const QList<std::pair<QString, SerieSetter>> &serieAttributes()
     return table;
 }
 
-// The nodes of one series: [[x, y, marker], ...] with the marker flag optional (false).
-lx::Variant nodeArray(const QString &what, const QJsonValue &v)
+// The nodes of one series: [[x, y, marker], ...] with the marker flag optional (false), read
+// straight into the series' nodes: one pass, no intermediate table, the message of a bad node
+// composed only when there is one.
+QList<LxChart::tNodePoint> nodeList(const QString &what, const QJsonValue &v)
 {
     const QJsonArray rows = array(what, v);
     if (rows.isEmpty())
         throw UsageError(QStringLiteral("%1 has no nodes").arg(what));
-    lx::Variant a = lx::Variant::array(lx::vbVariant, {{0, 2}, {0, int(rows.size()) - 1}});
-    for (int i = 0; i < rows.size(); ++i) {
-        const QString node = QStringLiteral("%1[%2]").arg(what).arg(i);
-        const QJsonArray r = array(node, rows.at(i));
+    QList<LxChart::tNodePoint> nodes;
+    nodes.reserve(rows.size());
+    const auto node = [&](qsizetype i) { return what + u'[' + QString::number(i) + u']'; };
+    const auto coordinate = [&](qsizetype i, const QJsonValue &c) {
+        if (!c.isDouble())
+            expected(node(i), QStringLiteral("a number"), c);
+        return c.toDouble();
+    };
+    qsizetype i = 0;
+    for (const QJsonValue &row : rows) {
+        if (!row.isArray())
+            expected(node(i), QStringLiteral("an array"), row);
+        const QJsonArray r = row.toArray();
         if (r.size() < 2 || r.size() > 3)
-            throw UsageError(QStringLiteral("%1 expects [x, y] or [x, y, marker]").arg(node));
-        a.setAt({0, i}, lx::Variant(number(node, r.at(0))));
-        a.setAt({1, i}, lx::Variant(number(node, r.at(1))));
-        a.setAt({2, i}, lx::Variant(r.size() == 3 && (r.at(2).isBool() ? r.at(2).toBool() : number(node, r.at(2)) != 0)));
+            throw UsageError(QStringLiteral("%1 expects [x, y] or [x, y, marker]").arg(node(i)));
+        LxChart::tNodePoint p;
+        p.sngX = coordinate(i, r.at(0));
+        p.sngY = coordinate(i, r.at(1));
+        p.blnVisibleMarker = r.size() == 3 && (r.at(2).isBool() ? r.at(2).toBool() : coordinate(i, r.at(2)) != 0);
+        nodes.append(p);
+        ++i;
     }
-    return a;
+    return nodes;
 }
 
 lx::Variant numberList(const QString &what, const QJsonValue &v)
@@ -188,7 +201,8 @@ QJsonObject readChartJson(const QString &path)
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
     if (error.error != QJsonParseError::NoError)
-        throw UsageError(QStringLiteral("%1 is not valid JSON at offset %2: %3").arg(path).arg(error.offset).arg(error.errorString()));
+        throw UsageError(QStringLiteral("%1 is not valid JSON at offset %2: %3")
+                             .arg(path, QString::number(error.offset), error.errorString()));
     if (!doc.isObject())
         throw UsageError(QStringLiteral("%1 must hold a JSON object").arg(path));
     return doc.object();
@@ -199,13 +213,6 @@ void checkKeys(const QJsonObject &o, const QStringList &known, const QString &wh
     for (auto it = o.begin(); it != o.end(); ++it)
         if (!known.contains(it.key()))
             throw UsageError(QStringLiteral("unknown key in %1: %2").arg(where, it.key()));
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw lx::Error(75, QStringLiteral("Impossibile scrivere %1").arg(path), QStringLiteral("lxkit"));
 }
 
 // One free-drawing call of the SPEC's "trace" list: {"op": name, parameter: value, ...} with the
@@ -369,7 +376,7 @@ int cmdChart(Args &args)
     if (outPath.isEmpty())
         throw UsageError(QStringLiteral("expects -o OUT.png"));
 
-    const QJsonObject chartJson = readChartJson(chartPath);
+    QJsonObject chartJson = readChartJson(chartPath);
     checkKeys(chartJson, {QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("properties"),
                      QStringLiteral("series"), QStringLiteral("freeGridX"), QStringLiteral("freeGridY"),
                      QStringLiteral("userLabelsX"), QStringLiteral("userLabelsY"),
@@ -403,12 +410,12 @@ int cmdChart(Args &args)
     }
     struct Serie
     {
-        lx::Variant nodes;
+        QList<LxChart::tNodePoint> nodes;
         QList<std::pair<SerieSetter, QJsonValue>> attributes;
         QStringList names;
     };
     QList<Serie> series;
-    const QJsonArray seriesJson = chartJson.contains(QStringLiteral("series"))
+    QJsonArray seriesJson = chartJson.contains(QStringLiteral("series"))
                                       ? array(QStringLiteral("series"), chartJson.value(QStringLiteral("series")))
                                       : QJsonArray();
     for (int i = 0; i < seriesJson.size(); ++i) {
@@ -419,7 +426,7 @@ int cmdChart(Args &args)
         if (!o.contains(QStringLiteral("data")))
             throw UsageError(QStringLiteral("%1 has no data").arg(where));
         Serie s;
-        s.nodes = nodeArray(where + QStringLiteral(".data"), o.value(QStringLiteral("data")));
+        s.nodes = nodeList(where + QStringLiteral(".data"), o.value(QStringLiteral("data")));
         for (auto it = o.begin(); it != o.end(); ++it) {
             if (it.key() == QLatin1String("data"))
                 continue;
@@ -497,6 +504,10 @@ int cmdChart(Args &args)
         for (int i = 0; i < list.size(); ++i)
             actions.append(mouseAction(QStringLiteral("mouse[%1]").arg(i), list.at(i)));
     }
+
+    // Everything is read: the parsed document is let go before the chart is built.
+    seriesJson = QJsonArray();
+    chartJson = QJsonObject();
 
     // Duplicate-key boxes go to standard error and take their default button.
     lx::host::ConsoleMessageService boxes;
@@ -577,14 +588,7 @@ int cmdChart(Args &args)
         sendMouse(box, QEvent::MouseButtonRelease, a.at);
     }
 
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (!chart.hdc()->image().save(&buffer, "PNG"))
-            throw lx::Error(75, QStringLiteral("Impossibile codificare l'immagine"), QStringLiteral("lxkit"));
-    }
-    writeFile(outPath, png);
+    writePngFile(chart.hdc()->image(), outPath);
 
     if (!propsOut.isEmpty()) {
         lx::host::FilePropertyBag bag(propsOut);
@@ -624,7 +628,7 @@ int cmdChart(Args &args)
                                       {QStringLiteral("MouseMove"), moveEvents},
                                       {QStringLiteral("DblClick"), dblClicks},
                                       {QStringLiteral("moves"), moves}});
-        writeFile(reportPath, QJsonDocument(report).toJson(QJsonDocument::Indented));
+        writeOutputFile(reportPath, QJsonDocument(report).toJson(QJsonDocument::Indented));
     }
     return 0;
 }

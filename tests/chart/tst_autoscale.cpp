@@ -61,6 +61,11 @@ private Q_SLOTS:
         QTest::newRow("free: all below the minimum") << 40.f << 50.f << false << true << free << 0 << Result({0, 30, 3});
         QTest::newRow("free: also for the exact extent") << 5.f << 25.f << true << true << free << 0 << Result({0, 30, 3});
         QTest::newRow("free: no values changes nothing") << 5.f << 25.f << false << true << QList<float>{} << 0 << Result();
+        // The step counts are 32-bit: data beyond 16 383 grid steps either side still scales.
+        QTest::newRow("grid: 40 000 steps across zero") << -20000.f << 20000.f << false << false << none << 0 << Result({-20000, 20000, 40000});
+        QTest::newRow("grid: 40 000 steps, mode 2 keeps them") << -20000.f << 20000.f << false << false << none << 2 << Result({-20000, 20000, 40000});
+        QTest::newRow("grid: a million steps above") << 0.f << 1000000.f << false << false << none << 0 << Result({0, 1000000, 1000000});
+        QTest::newRow("grid: 16 384 either side") << -16384.f << 16384.f << false << false << none << 0 << Result({-16384, 16384, 32768});
     }
     void byValue()
     {
@@ -111,6 +116,20 @@ private Q_SLOTS:
             QFAIL("no error");
         } catch (const lx::Error &e) {
             QCOMPARE(e.Number(), error);
+        }
+    }
+
+    void stepsBeyondA32BitCountAreAnOverflow()
+    {
+        // 6e9 steps of 1 do not fit the 32-bit count: error 6, as any count that does not fit.
+        AutoScaleInput in;
+        in.minimum = -3e9f;
+        in.maximum = 3e9f;
+        try {
+            (void)autoScale(in);
+            QFAIL("no error");
+        } catch (const lx::Error &e) {
+            QCOMPARE(e.Number(), lx::err::Overflow);
         }
     }
 

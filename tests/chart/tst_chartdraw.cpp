@@ -11,9 +11,11 @@
 
 #include <QApplication>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 
 #include <functional>
+#include <limits>
 
 using namespace LxChart;
 using namespace Qt::StringLiterals;
@@ -205,6 +207,59 @@ private Q_SLOTS:
         });
         QCOMPARE(minor.size(), 10);
         QCOMPARE(minor[0].pixels[0].y(), 225);   // y = 0.5: 235 - 10.25
+    }
+
+    void denseGridIsCappedAtOneLinePerPixel_data()
+    {
+        QTest::addColumn<bool>("xAxis");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("minor");
+        constexpr int Max = std::numeric_limits<int>::max();
+        QTest::newRow("a million X steps") << true << 1000000 << 1;
+        QTest::newRow("every 32-bit X step") << true << Max << 1;
+        QTest::newRow("every 32-bit Y step") << false << Max << 1;
+        QTest::newRow("one step more than the pixels") << true << 316 << 1;
+        QTest::newRow("32-bit minor X steps") << true << 10 << Max;
+        QTest::newRow("32-bit minor Y steps") << false << 10 << Max;
+        QTest::newRow("32-bit minor steps of dense steps") << true << 1000 << Max;
+    }
+    void denseGridIsCappedAtOneLinePerPixel()
+    {
+        // The plot is 315 by 205 pixels: lines closer than a pixel cannot be drawn apart, so the
+        // drawing draws at most one grid line per pixel (the count itself is kept).
+        QFETCH(bool, xAxis);
+        QFETCH(int, steps);
+        QFETCH(int, minor);
+        if (xAxis) {
+            chart().setNumStepGridX(steps);
+            chart().setNumStepMinorGridX(minor);
+        } else {
+            chart().setNumStepGridY(steps);
+            chart().setNumStepMinorGridY(minor);
+        }
+        const QList<Primitive> drawn = redraw();
+        QCOMPARE(xAxis ? chart().NumStepGridX() : chart().NumStepGridY(), steps);
+        QCOMPARE(xAxis ? chart().NumStepMinorGridX() : chart().NumStepMinorGridY(), minor);
+        const auto lines = [&](int style) {
+            return ofKind(drawn, Primitive::Line, [&](const Primitive &p) {
+                const bool vertical = p.pixels[0].x() == p.pixels[1].x() && p.pixels[0].y() != p.pixels[1].y();
+                return p.color == Grey && p.drawStyle == style && vertical == xAxis;
+            });
+        };
+        const auto major = lines(0);
+        const auto minorLines = lines(2);
+        const int pixels = xAxis ? 315 : 205;
+        QVERIFY2(major.size() <= pixels + 1, qPrintable(QString::number(major.size())));
+        QVERIFY2(major.size() + minorLines.size() <= pixels + 1, qPrintable(QString::number(minorLines.size())));
+        // The lines at both grid ends are drawn, and every line is on its own pixel.
+        QSet<int> at;
+        for (const Primitive &p : major + minorLines)
+            at.insert(xAxis ? p.pixels[0].x() : p.pixels[0].y());
+        QCOMPARE(at.size(), major.size() + minorLines.size());
+        QVERIFY(at.contains(xAxis ? 60 : 235));
+        QVERIFY(at.contains(xAxis ? 375 : 30));
+        if (steps <= pixels)
+            QCOMPARE(major.size(), steps + 1);
     }
 
     void logarithmicGrid()

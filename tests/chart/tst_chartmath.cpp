@@ -166,6 +166,9 @@ private Q_SLOTS:
         QTest::newRow("15 gives 20") << 15 << 20;
         QTest::newRow("1") << 1 << 1;
         QTest::newRow("40") << 40 << 40;
+        QTest::newRow("40000 beyond 16 bits") << 40000 << 40000;
+        QTest::newRow("70000 gives 50000") << 70000 << 50000;
+        QTest::newRow("the largest 32-bit count gives 2e9") << 2147483647 << 2000000000;
     }
     void niceCounts()
     {

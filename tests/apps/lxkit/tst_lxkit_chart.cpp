@@ -1,5 +1,6 @@
 // Black-box tests of lxkit chart: the picture, the report, the saved properties, and the exit
 // codes and messages for bad specifications.
+#include <QDir>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,7 +9,22 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The kind of file at a path as stat sees it (S_IFREG, S_IFIFO, S_IFCHR ...); 0 when none.
+unsigned fileKind(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return st.st_mode & S_IFMT;
+}
+
+} // namespace
 
 class tst_LxkitChart : public QObject
 {
@@ -35,15 +51,19 @@ private:
         return f.fileName();
     }
 
-    Result run(const QStringList &args) const
+    // A run that has not ended within the time gives code -1 (and is stopped).
+    Result run(const QStringList &args, int timeoutMs = 60000) const
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"XDG_RUNTIME_DIR"_s, m_dir.path());     // private to the user, as Qt wants
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(LXKIT_PATH), QStringList{u"chart"_s} + args);
-        if (!p.waitForFinished(60000))
+        if (!p.waitForFinished(timeoutMs)) {
+            p.kill();
+            p.waitForFinished();
             return {};
+        }
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
     }
@@ -240,6 +260,103 @@ private Q_SLOTS:
         QVERIFY(missing.err.contains(u"cannot read"_s));
         const QString chartFile = writeChartJson(u"noout.json"_s, R"({"width": 200, "height": 100})");
         QVERIFY(run({chartFile}).err.contains(u"expects -o OUT.png"_s));
+    }
+
+    void denseGridIsDrawn_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<double>("value");
+        QTest::newRow("a million X steps") << u"NumStepGridX"_s << 1000000.0;
+        QTest::newRow("every 32-bit X step") << u"NumStepGridX"_s << 2147483647.0;
+        QTest::newRow("every 32-bit Y step") << u"NumStepGridY"_s << 2147483647.0;
+        QTest::newRow("every 32-bit minor X step") << u"NumStepMinorGridX"_s << 2147483647.0;
+        QTest::newRow("every 32-bit minor Y step") << u"NumStepMinorGridY"_s << 2147483647.0;
+    }
+    void denseGridIsDrawn()
+    {
+        // The count is kept; the drawing draws at most one grid line per pixel of the plot.
+        QFETCH(QString, property);
+        QFETCH(double, value);
+        const QJsonObject spec{{u"width"_s, 400}, {u"height"_s, 300},
+                               {u"properties"_s, QJsonObject{{property, value}}}};
+        const QString chartFile = writeChartJson(u"dense.json"_s, QJsonDocument(spec).toJson());
+        const Result r = run({chartFile, u"-o"_s, path(u"dense.png"_s), u"--report"_s, path(u"dense.report.json"_s)});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(report(u"dense.report.json"_s).value(u"properties"_s).toObject().value(property).toDouble(), value);
+        const QImage image(path(u"dense.png"_s));
+        QCOMPARE(image.size(), QSize(400, 300));
+        // The grid ends stay where they are: the lines at x = 0 and 10, y = 0 and 10.
+        QCOMPARE(image.pixel(60, 100) & 0xFFFFFF, 0u);               // the frame's left edge
+        QCOMPARE(image.pixel(300, 132) & 0xFFFFFF, 0xC0C0C0u);       // a grid line in light grey
+    }
+
+    void largeSeriesIsReadWhole()
+    {
+        // Two hundred thousand nodes, each read and drawn at its place.
+        constexpr int Count = 200000;
+        QByteArray json = R"({"width": 400, "height": 300, "series": [{"MarkersOn": false, "data": [)";
+        json.reserve(Count * 24);
+        for (int i = 0; i < Count; ++i) {
+            if (i)
+                json += ',';
+            json += '[' + QByteArray::number(10.0 * i / (Count - 1), 'g', 17) + ',' + QByteArray::number(i % 11)
+                    + (i % 2 ? ",true]" : "]");
+        }
+        json += "]}]}";
+        const QString chartFile = writeChartJson(u"large.json"_s, json);
+        const Result r = run({chartFile, u"-o"_s, path(u"large.png"_s), u"--report"_s, path(u"large.report.json"_s)}, 240000);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        const QJsonArray points = report(u"large.report.json"_s).value(u"series"_s).toArray().at(0).toObject()
+                                      .value(u"points"_s).toArray();
+        QCOMPARE(points.size(), Count);
+        QCOMPARE(points.at(0).toArray(), (QJsonArray{60, 235}));
+        QCOMPARE(points.at(Count - 1).toArray(), (QJsonArray{375, 71}));    // x = 10, y = 199999 % 11 = 8
+        QCOMPARE(points.at(10).toArray().at(1).toInt(), 30);                // y = 10
+    }
+
+    void outputToAFifo()
+    {
+        // A FIFO given as -o is written into, never replaced by a regular file.
+        const QString fifo = path(u"picture.fifo"_s);
+        QFile::remove(fifo);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QProcess reader;
+        reader.start(u"cat"_s, {fifo});
+        QVERIFY(reader.waitForStarted());
+        const QString chartFile = writeChartJson(u"fifo.json"_s, R"({"width": 200, "height": 100})");
+        const Result r = run({chartFile, u"-o"_s, fifo}, 30000);
+        if (!reader.waitForFinished(10000))
+            reader.kill();
+        reader.waitForFinished();
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(fileKind(fifo), unsigned(S_IFIFO));
+        const QByteArray png = reader.readAllStandardOutput();
+        QVERIFY(png.startsWith("\x89PNG\r\n"));
+        QCOMPARE(QImage::fromData(png).size(), QSize(200, 100));
+    }
+
+    void outputToADevice()
+    {
+        // /dev/null as the picture and the report: written into, still the device afterwards.
+        QCOMPARE(fileKind(u"/dev/null"_s), unsigned(S_IFCHR));
+        const QString chartFile = writeChartJson(u"null.json"_s, R"({"width": 200, "height": 100})");
+        const Result r = run({chartFile, u"-o"_s, u"/dev/null"_s, u"--report"_s, u"/dev/null"_s});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(fileKind(u"/dev/null"_s), unsigned(S_IFCHR));
+    }
+
+    void outputToAFolderFails()
+    {
+        const QString chartFile = writeChartJson(u"folder.json"_s, R"({"width": 200, "height": 100})");
+        QDir(m_dir.path()).mkpath(u"out.png"_s);
+        const Result r = run({chartFile, u"-o"_s, path(u"out.png"_s)});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(u"error 75"_s), qPrintable(r.err));
+        QVERIFY(QFileInfo(path(u"out.png"_s)).isDir());
     }
 
     void failuresOfTheOperation_data()
