@@ -197,6 +197,13 @@ QString SqlNumText(const lx::Variant &value)
         text[comma] = QLatin1Char('.');
     double v = lx::leadingNumber(text);
     const int e = v != 0 ? static_cast<int>(std::floor(std::log10(std::fabs(v)))) - 7 : 7;
+    // The fixed form rounds to -e decimals through v * 10^-e, which overflows for the tiniest
+    // doubles (10^-e beyond the double range below about 1e-300) and is absurdly long well before
+    // that: past 40 decimals (|v| below 1e-33) the same 8 significant digits go in exponent form,
+    // which SQL reads as well ("1.2500000E-310").
+    constexpr int MaxFixedDecimals = 40;
+    if (-e > MaxFixedDecimals)
+        return QString::number(v, 'E', 7);
     QString out;
     if (e <= 0) {
         const int decimals = -e;

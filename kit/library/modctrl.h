@@ -53,6 +53,8 @@ void splitDate(const QString &text, const QString &format, qint16 &day, qint16 &
 qint16 KeySend(qint16 &key, qint16 keyToReplace, qint16 newKey);
 
 // SQL literal helpers.
+// A number as an SQL literal with 8 significant digits and a point: fixed form ("0.50000000",
+// "1234.5678", whole above 10^8), exponent form below 1e-33 ("1.2500000E-310"); Null is "0".
 [[nodiscard]] QString SqlNumText(const lx::Variant &value);
 [[nodiscard]] QString SqlQuoteText(const lx::Variant &value);
 [[nodiscard]] QString SqlDateText(const lx::Variant &value, int mode = 1);

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void errHandleAnswers_data();
     void errHandleAnswers();
     void daoErrTextAfterEngineFailure();
+    void sqlFormatFieldOfDoubles_data();
+    void sqlFormatFieldOfDoubles();
 
 private:
     lx::host::ScriptedMessageService m_messages;
@@ -387,3 +390,42 @@ void tst_LxCtrl::daoErrTextAfterEngineFailure()
 
 QTEST_GUILESS_MAIN(tst_LxCtrl)
 #include "tst_lxctrl.moc"
+
+// --- SqlFormatField of doubles -------------------------------------------------------------------
+
+void tst_LxCtrl::sqlFormatFieldOfDoubles_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+    // Ordinary values: fixed form with 8 significant digits and a point.
+    QTest::newRow("one and a half") << 1.5 << u"1.5000000"_s;
+    QTest::newRow("negative") << -1234.5678 << u"-1234.5678"_s;
+    QTest::newRow("permeance-sized") << 1.9e-10 << u"0.00000000019000000"_s;
+    QTest::newRow("40 decimals, the most in fixed form") << 1.5e-33 << (u"0."_s + QString(32, u'0') + u"15000000"_s);
+    QTest::newRow("large whole") << 1e20 << u"100000000000000000000"_s;
+    QTest::newRow("zero") << 0.0 << u"0"_s;
+    // Tinier values: the same 8 significant digits in exponent form.
+    QTest::newRow("just below 1e-33") << 9.87654321e-34 << u"9.8765432E-34"_s;
+    QTest::newRow("1e-300") << 1e-300 << u"1.0000000E-300"_s;
+    QTest::newRow("below 1e-300") << 1.25e-310 << u"1.2500000E-310"_s;
+    QTest::newRow("negative below 1e-300") << -2.5e-305 << u"-2.5000000E-305"_s;
+    QTest::newRow("smallest double") << 4.9406564584124654e-324 << u"4.9406565E-324"_s;
+}
+
+void tst_LxCtrl::sqlFormatFieldOfDoubles()
+{
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    LxKit::LxCtrl lib;
+    const QString literal = lib.SqlFormatField(lx::Variant(value));
+    QCOMPARE(literal, expected);
+    // The literal is an SQL number that stores the value (to its 8 significant digits).
+    const LxKit::DbPtr db = newDatabase({u"CREATE TABLE T (V DOUBLE)"_s});
+    db->Execute(u"INSERT INTO T (V) VALUES ("_s + literal + u")"_s);
+    const auto rs = db->OpenRecordset(u"SELECT V FROM T"_s);
+    const lx::Variant stored = rs->Fields(0).Value();
+    QCOMPARE(stored.type(), lx::vbDouble);
+    const double back = stored.toDouble();
+    QVERIFY2(back == value || std::fabs(back - value) <= std::fabs(value) * 5e-8,
+             qPrintable(QString::number(back, 'g', 17)));
+}
