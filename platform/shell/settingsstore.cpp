@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -42,6 +43,7 @@ QJsonObject readValues(const QString &folder)
     return QJsonDocument::fromJson(f.readAll()).object();
 }
 
+// Written whole to a temporary file renamed over the old one: a reader sees either document.
 bool writeValues(const QString &folder, const QJsonObject &values)
 {
     if (!QDir().mkpath(folder))
@@ -49,9 +51,30 @@ bool writeValues(const QString &folder, const QJsonObject &values)
     QSaveFile f(folder + QLatin1Char('/') + ValuesFile);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write(QJsonDocument(values).toJson());
+    const QByteArray bytes = QJsonDocument(values).toJson();
+    if (f.write(bytes) != bytes.size())
+        return false;   // the temporary file is discarded, the old document stays
     return f.commit();
 }
+
+// The store's lock, held by every read-modify-write (in this process or another), so that two
+// writers at once cannot write over each other's values. A lock left by a process that died is
+// taken over once stale.
+class StoreLock
+{
+public:
+    StoreLock()
+        : m_lock(SettingsStore::root() + QStringLiteral("/.lock"))
+    {
+        m_lock.setStaleLockTime(30000);
+        m_locked = QDir().mkpath(SettingsStore::root()) && m_lock.tryLock(10000);
+    }
+    [[nodiscard]] bool locked() const { return m_locked; }
+
+private:
+    QLockFile m_lock;
+    bool m_locked = false;
+};
 
 // Value names are compared without regard to case; the stored name keeps its spelling.
 QString findName(const QJsonObject &values, const QString &name)
@@ -121,6 +144,9 @@ bool SettingsStore::setValue(Hive hive, const QString &key, const QString &name,
     default:
         return false;
     }
+    const StoreLock lock;
+    if (!lock.locked())
+        return false;
     QJsonObject values = readValues(*folder);
     const QString stored = findName(values, name);
     if (!stored.isEmpty())
@@ -134,6 +160,9 @@ bool SettingsStore::removeValue(Hive hive, const QString &key, const QString &na
     const auto folder = keyFolder(hive, key);
     if (!folder)
         return false;
+    const StoreLock lock;
+    if (!lock.locked())
+        return false;
     QJsonObject values = readValues(*folder);
     const QString stored = findName(values, name);
     if (stored.isEmpty() && !values.contains(name))
@@ -145,7 +174,10 @@ bool SettingsStore::removeValue(Hive hive, const QString &key, const QString &na
 bool SettingsStore::removeKey(Hive hive, const QString &key)
 {
     const auto folder = keyFolder(hive, key);
-    if (!folder || key.split(QLatin1Char('\\'), Qt::SkipEmptyParts).isEmpty() || !QFileInfo::exists(*folder))
+    if (!folder || key.split(QLatin1Char('\\'), Qt::SkipEmptyParts).isEmpty())
+        return false;
+    const StoreLock lock;
+    if (!lock.locked() || !QFileInfo::exists(*folder))
         return false;
     return QDir(*folder).removeRecursively();
 }
