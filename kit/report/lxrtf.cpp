@@ -88,7 +88,8 @@ QString LxRTF::Initialize(const DbPtr &dbReport, const QString &vstrSubject, boo
     d->started = false;
     if (dbReport)
         d->database = dbReport;
-    run.run([&] { out = QStringLiteral("{\\rtf1\\ansi\\deff0\\deflang1040"); });
+    // "\uc1": one fallback byte follows each "\uN" Unicode escape of the text.
+    run.run([&] { out = QStringLiteral("{\\rtf1\\ansi\\uc1\\deff0\\deflang1040"); });
     run.run([&] { out += fontTable(); });
     run.run([&] { out += colorTable(); });
     run.run([&] { out += infoProp(vstrSubject); });
@@ -245,11 +246,17 @@ QString LxRTF::formatStr(const lx::Variant &value, const QString &format)
 QByteArray rtfBytes(const QString &rtf)
 {
     QByteArray out;
-    out.resize(rtf.size());
-    char *p = out.data();
+    out.reserve(rtf.size());
+    QString escape;
     for (const QChar c : rtf) {
         const int b = rtf::windows1252(c.unicode());
-        *p++ = static_cast<char>(b < 0 ? '?' : b);
+        if (b >= 0) {
+            out += static_cast<char>(b);
+        } else {
+            escape.clear();
+            rtf::appendUnicode(escape, c.unicode());
+            out += escape.toLatin1();
+        }
     }
     return out;
 }

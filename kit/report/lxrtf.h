@@ -33,7 +33,10 @@ using CollectionPtr = std::shared_ptr<lx::Collection>;
 // host repeats the step and any other value goes on with the next one. When the host leaves -1,
 // the class's own Abort/Retry/Ignore box answers (Retry the default), except for error 18: an
 // Abort raises error 18 "Richiesta di interruzione dell'utente" (source "LxRTF"), which travels
-// up through the calling routines (each raising Error once more) to the host.
+// up through the calling routines (each raising Error once more) to the host. A report or table
+// key that table Report lacks (error 5, naming the key), a template query or a data query that
+// fails (the engine's error, 91 without a database) are failing steps of Report and TableParag
+// like any other.
 //
 // Units: twips for positions and sizes, half-points for font sizes, 0x00BBGGRR colours.
 class LXKIT_EXPORT LxRTF : public QObject
@@ -44,8 +47,9 @@ public:
     explicit LxRTF(QObject *parent = nullptr);
     ~LxRTF() override;
 
-    // The document header: character set, font table (refilling the font map), colour table,
-    // information group and page set-up. dbReport, when not null, becomes the template
+    // The document header: character set (Windows-1252, "\uc1" for the Unicode escapes of the
+    // text), font table (refilling the font map), colour table, information group (the subject
+    // escaped as text) and page set-up. dbReport, when not null, becomes the template
     // database. Page sizes and margins are given in portrait terms also for a landscape page.
     QString Initialize(const DbPtr &dbReport, const QString &vstrSubject = QStringLiteral("Print"),
                        bool vblnPortrait = true, qint32 vlngWidth = 11906, qint32 vlngHeight = 16838,
@@ -55,11 +59,13 @@ public:
     // One banded report: the sections of template vstrKeyRpt over the rows of the data query
     // (vstrSqlData, else the template's own), opened on dbDatiRpt. vintForceItem adds empty body
     // passes: that many when 0 or more, else up to the absolute value counting the records.
+    // A data query that fails, answered Ignore, leaves the report without data (one pass).
     QString Report(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QString &vstrSqlData = {},
                    qint16 vintForceItem = 0);
 
     // One table: optional title line, heading row (repeated on each page with
     // vblnPageHeader) and one row per data record, then the empty rows asked by vintForceItem.
+    // A data query that fails, answered Ignore, counts as one without records.
     QString TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QString &vstrSqlData = {},
                        qint16 vintForceItem = 0, bool vblnPageHeader = false);
 
@@ -141,8 +147,8 @@ private:
 
 // The bytes of an RTF document for a file: Windows-1252, the code page that "\ansi" declares
 // (the writer escapes text above 127 itself; texts that templates insert unescaped, such as table
-// headings and the subject, keep their characters this way). A character without a byte in the
-// code page becomes "?".
+// headings, keep their characters this way). A character without a byte in the code page becomes
+// its Unicode escape "\uN?" (one per UTF-16 unit), as the escaped text writes it.
 [[nodiscard]] LXKIT_EXPORT QByteArray rtfBytes(const QString &rtf);
 
 } // namespace LxKit

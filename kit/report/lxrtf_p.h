@@ -5,6 +5,7 @@
 #include "kit/library/lxctrl.h"
 #include "kit/report/lxrtf.h"
 #include "platform/core/collection.h"
+#include "platform/core/failure.h"
 #include "platform/db/engine.h"
 #include "platform/gfx/picturebox.h"
 
@@ -107,6 +108,46 @@ inline QString sqlText(const QString &text)
     QString out = text;
     out.replace(QLatin1Char('\''), QStringLiteral("''"));
     return out;
+}
+
+// The rows of a query, forward only. The writer's own failure protocol reports a query that
+// fails (the Error event, then the class's box), so the engine's error is raised as it is:
+// error 91 without a database, the engine's number and text otherwise (3078 for a missing table).
+inline RsPtr openRows(const DbPtr &db, const QString &sql)
+{
+    if (!db)
+        lx::raise(lx::err::ObjectVariableNotSet);
+    return db->OpenRecordset(sql, lx::db::dbOpenForwardOnly);
+}
+
+// The first field of the query's first row; Null without rows. Errors as openRows.
+inline lx::Variant firstValue(const DbPtr &db, const QString &sql)
+{
+    RsPtr rs = openRows(db, sql);
+    lx::Variant v = lx::Variant::null();
+    try {
+        if (!rs->Eof())
+            v = rs->Fields(lx::Variant(std::int32_t{0})).Value();
+    } catch (...) {
+        lx::ignoreErrors([&] { rs->Close(); });
+        throw;
+    }
+    lx::ignoreErrors([&] { rs->Close(); });
+    return v;
+}
+
+// Error 5 naming a report or table key that table Report lacks.
+[[noreturn]] inline void missingTemplate(const QString &key)
+{
+    lx::raise(lx::err::InvalidCall, QStringLiteral("Il modello di stampa '%1' non è nella tabella Report").arg(key));
+}
+
+// missingTemplate unless table Report has a row of the key. Errors of the query as openRows.
+inline void requireTemplate(const DbPtr &db, const QString &key)
+{
+    if (firstValue(db, QStringLiteral("SELECT Report FROM Report WHERE Report='") + sqlText(key) + QLatin1Char('\''))
+            .isNull())
+        missingTemplate(key);
 }
 
 } // namespace rtfrow

@@ -2,7 +2,6 @@
 // line layout of labels and pictures, line shapes, page headers and footers.
 #include "kit/report/lxrtf.h"
 
-#include "kit/library/modctrl.h"
 #include "kit/report/lxrtf_p.h"
 #include "kit/report/rtftext_p.h"
 #include "platform/core/failure.h"
@@ -72,19 +71,19 @@ QString LxRTF::Report(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QString
     std::array<lx::Variant, GroupLevels> footMemory;
     QString result;
     try {
+        // A key without template rows is an error, not an empty report.
+        run.run([&] { requireTemplate(d->database, vstrKeyRpt); });
         QString sql = vstrSqlData;
         if (sql.isEmpty()) {
             run.run([&] {
-                qint16 status = 0;
-                sql = mod::RecFieldValue(d->database,
-                                         QStringLiteral("SELECT Caption FROM Report WHERE Report='") + key
-                                             + QStringLiteral("' AND Section='Data'"),
-                                         status, 0)
+                sql = firstValue(d->database, QStringLiteral("SELECT Caption FROM Report WHERE Report='") + key
+                                                  + QStringLiteral("' AND Section='Data'"))
                           .toString();
             });
         }
+        // A data query that fails is reported here; on Ignore the report runs without data.
         if (!sql.isEmpty())
-            run.run([&] { mod::RecOpen(data, sql, dbDatiRpt, lx::db::dbOpenForwardOnly); });
+            run.run([&] { data = openRows(dbDatiRpt, sql); });
 
         QString head;
         QString body;
@@ -143,15 +142,15 @@ QString LxRTF::group(const QString &key, const QString &section, RsPtr &data, lx
     RsPtr rows;
     QString text;
     try {
-        eDataErr status = lxDataError;
+        bool found = false;
         run.run([&] {
-            status = mod::RecOpen(rows,
-                                  QStringLiteral("SELECT * FROM Report WHERE Report='") + sqlText(key)
-                                      + QStringLiteral("' AND   Section='") + sqlText(section)
-                                      + QStringLiteral("' ORDER BY OrderBy"),
-                                  d->database, lx::db::dbOpenForwardOnly);
+            closeQuietly(rows);
+            rows = openRows(d->database, QStringLiteral("SELECT * FROM Report WHERE Report='") + sqlText(key)
+                                             + QStringLiteral("' AND   Section='") + sqlText(section)
+                                             + QStringLiteral("' ORDER BY OrderBy"));
+            found = !rows->Eof();
         });
-        if (status != lxDataNormal) {
+        if (!found) {
             closeQuietly(rows);
             return {};
         }
@@ -371,12 +370,9 @@ QString LxRTF::pageHeadFoot(const QString &key, RsPtr &data, bool footer)
     // (Null) the first-page one.
     bool firstPage = true;
     run.run([&] {
-        qint16 status = 0;
-        const lx::Variant v = mod::RecFieldValue(d->database,
-                                                 QStringLiteral("SELECT SuperSub FROM Report WHERE Report='") + sqlText(key)
-                                                     + QStringLiteral("' AND OrderBy=0 AND Section='") + section
-                                                     + QLatin1Char('\''),
-                                                 status, 0);
+        const lx::Variant v = firstValue(d->database, QStringLiteral("SELECT SuperSub FROM Report WHERE Report='")
+                                                          + sqlText(key) + QStringLiteral("' AND OrderBy=0 AND Section='")
+                                                          + section + QLatin1Char('\''));
         firstPage = v.isNull() || v.toLong() != 0;
     });
     QString out;

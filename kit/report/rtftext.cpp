@@ -87,8 +87,10 @@ int colorIndex(quint32 color)
 
 QString infoProp(const QString &subject)
 {
-    return QStringLiteral("{\\info{\\title RTF generator}{\\subject ") + subject
-        + QStringLiteral("}{\\author Quelvara srl - Sezione Software}{\\vern100}}") + CrLf;
+    // Each field is text like the body's: a brace or backslash in it would end the group early.
+    return QStringLiteral("{\\info{\\title ") + escapeText(QStringLiteral("RTF generator")) + QStringLiteral("}{\\subject ")
+        + escapeText(subject) + QStringLiteral("}{\\author ") + escapeText(QStringLiteral("Quelvara srl - Sezione Software"))
+        + QStringLiteral("}{\\vern100}}") + CrLf;
 }
 
 QString paperProp(bool portrait, qint32 width, qint32 height, qint32 left, qint32 right, qint32 top, qint32 bottom,
@@ -142,6 +144,15 @@ QString trimTrailing(QString text)
     return text;
 }
 
+void appendUnicode(QString &out, char16_t unit)
+{
+    // "\uN" takes a signed 16-bit number; the "?" after it is the one fallback byte that "\uc1"
+    // declares, shown by readers without Unicode support.
+    out += QStringLiteral("\\u");
+    out += QString::number(static_cast<qint16>(unit));
+    out += QLatin1Char('?');
+}
+
 QString escapeText(const QString &text)
 {
     static const char hex[] = "0123456789ABCDEF";
@@ -154,10 +165,17 @@ QString escapeText(const QString &text)
         return text;
     QString out;
     out.reserve(text.size() + 8);
-    for (const QChar qc : text) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar qc = text.at(i);
         const char16_t c = qc.unicode();
         switch (c) {
-        case u'\r': out += QStringLiteral("\\line "); continue;
+        case u'\r':
+            // CR LF is one break, as are a lone CR and a lone LF.
+            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            Q_FALLTHROUGH();
+        case u'\n': out += QStringLiteral("\\line "); continue;
         case u'\t': out += QStringLiteral("\\tab "); continue;
         case u'{':
         case u'}':
@@ -165,15 +183,18 @@ QString escapeText(const QString &text)
             out += QLatin1Char('\\');
             out += qc;
             continue;
-        case 0x00FE: out += QStringLiteral("\\bullet "); continue;
         case u'\'': out += QStringLiteral("\\rquote "); continue;
         case u'"': out += QStringLiteral("\\rdblquote "); continue;
         default: break;
         }
         if (c > 127) {
-            int b = windows1252(c);
-            if (b < 0)
-                b = '?';
+            const int b = windows1252(c);
+            if (b < 0) {
+                // Each UTF-16 unit on its own: a character beyond the basic plane is its pair of
+                // surrogates, as RTF writes it.
+                appendUnicode(out, c);
+                continue;
+            }
             out += QStringLiteral("\\'");
             out += QLatin1Char(hex[b >> 4]);
             out += QLatin1Char(hex[b & 15]);

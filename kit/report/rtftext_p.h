@@ -36,7 +36,7 @@ struct FontEntry
 // The colour-table index (1 to 17) of a colour 0x00BBGGRR; 0 for any other value, system
 // colours (top bit set) included.
 [[nodiscard]] LXKIT_EXPORT int colorIndex(quint32 color);
-// The document-information group; the subject is inserted as given (not escaped).
+// The document-information group; the subject is escaped as text (escapeText).
 [[nodiscard]] LXKIT_EXPORT QString infoProp(const QString &subject);
 // Page size, margins, header and footer distances (twips, given in portrait terms also for a
 // landscape page), the default paragraph and, with firstPage, "\titlepg"; ends with CR LF.
@@ -47,10 +47,13 @@ struct FontEntry
 [[nodiscard]] LXKIT_EXPORT int windows1252(char16_t c);
 // Removes trailing blanks, then every trailing character whose code is 32 or less.
 [[nodiscard]] LXKIT_EXPORT QString trimTrailing(QString text);
-// Plain text to RTF text: CR "\line ", tab "\tab ", braces and backslash escaped, the
-// Windows-1252 byte 254 "\bullet ", apostrophe "\rquote ", double quote "\rdblquote ", codes
-// above 127 "\'hh" (Windows-1252, "\'3F" when it has no byte), other codes below 32 removed.
+// Plain text to RTF text: CR LF, a lone CR and a lone LF each "\line ", tab "\tab ", braces and
+// backslash escaped, apostrophe "\rquote ", double quote "\rdblquote ", codes above 127 "\'hh"
+// (their Windows-1252 byte), characters the code page lacks "\uN?" for each UTF-16 unit (N the
+// unit as a signed 16-bit number, "?" the fallback of "\uc1"), other codes below 32 removed.
 [[nodiscard]] LXKIT_EXPORT QString escapeText(const QString &text);
+// Appends "\uN?" for one UTF-16 unit.
+LXKIT_EXPORT void appendUnicode(QString &out, char16_t unit);
 
 // The value's bytes in hexadecimal, least significant first: the upper-case 32-bit hexadecimal
 // form padded with "0" and cut to its rightmost len digits, listed in pairs from the right (an

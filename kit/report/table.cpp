@@ -2,7 +2,6 @@
 // and per-column widths, alignments, fonts, shading and borders.
 #include "kit/report/lxrtf.h"
 
-#include "kit/library/modctrl.h"
 #include "kit/report/lxrtf_p.h"
 #include "kit/report/rtftext_p.h"
 #include "platform/core/failure.h"
@@ -48,12 +47,15 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
     // to wrap it; the early results (nothing, or the title alone) leave the brace out.
     QString out = QStringLiteral("{");
     try {
-        eDataErr status = lxDataError;
+        // A key without template rows is an error, not an empty table.
+        bool found = false;
         run.run([&] {
-            status = mod::RecOpen(rows,
-                                  QStringLiteral("SELECT * FROM Report WHERE Report='") + sqlText(vstrKeyRpt)
-                                      + QStringLiteral("' ORDER BY OrderBy"),
-                                  d->database, lx::db::dbOpenForwardOnly);
+            closeQuietly(rows);
+            rows = openRows(d->database, QStringLiteral("SELECT * FROM Report WHERE Report='") + sqlText(vstrKeyRpt)
+                                             + QStringLiteral("' ORDER BY OrderBy"));
+            if (rows->Eof())
+                missingTemplate(vstrKeyRpt);
+            found = true;
         });
         // The type of the current template row; the empty text past the last row.
         auto rowType = [&] {
@@ -67,16 +69,18 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
             closeQuietly(data);
             return result;
         };
-        if (status != lxDataNormal || rowType() != QLatin1String("Data"))
+        if (!found || rowType() != QLatin1String("Data"))
             return finish({});
 
         QString query = vstrSqlData;
         if (query.isEmpty())
             run.run([&] { query = textField(rows, QStringLiteral("Caption")); });
-        run.run([&] { mod::RecOpen(data, query, dbDatiRpt, lx::db::dbOpenForwardOnly); });
+        // A data query that fails is reported here; on Ignore the table has no records.
+        run.run([&] { data = openRows(dbDatiRpt, query); });
         next();
-        bool noRecords = false;
-        run.run([&] { noRecords = need(data).BOF() && data->Eof(); });
+        bool noRecords = !data;
+        if (data)
+            run.run([&] { noRecords = data->BOF() && data->Eof(); });
         if (noRecords && vintForceItem == 0)
             return finish({});
 
@@ -216,9 +220,6 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
                 if (!run.run([&] { data->MoveNext(); }))
                     break;
             }
-        } else {
-            // The query could not be opened: reading its records fails through the protocol.
-            run.run([&] { (void)need(data).Eof(); });
         }
 
         const int emptyRows = vintForceItem >= 0 ? vintForceItem : std::abs(int(vintForceItem)) - records;

@@ -43,6 +43,23 @@ private:
         return r;
     }
 
+    // Whether the document is one group whose braces balance (escaped ones aside) and closes at
+    // its last character, as a reader needs to load it.
+    static bool oneGroup(const QString &rtf)
+    {
+        int depth = 0;
+        for (qsizetype i = 0; i < rtf.size(); ++i) {
+            const QChar c = rtf.at(i);
+            if (c == u'\\')
+                ++i;
+            else if (c == u'{')
+                ++depth;
+            else if (c == u'}' && (--depth < 0 || (depth == 0 && i != rtf.size() - 1)))
+                return false;
+        }
+        return depth == 0 && rtf.startsWith(u'{');
+    }
+
     QTemporaryDir m_dir;
     int m_runs = 0;
 
@@ -56,7 +73,7 @@ private Q_SLOTS:
         QVERIFY2(!r.err.contains(u"message:"_s), qPrintable(r.err));   // no box
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.endsWith(u" bytes\n"_s));
-        QVERIFY(r.rtf.startsWith(u"{\\rtf1\\ansi\\deff0\\deflang1040{\\fonttbl"_s));
+        QVERIFY(r.rtf.startsWith(u"{\\rtf1\\ansi\\uc1\\deff0\\deflang1040{\\fonttbl"_s));
         QVERIFY(r.rtf.endsWith(u"\\row\r\n}\r\n}"_s));
         QVERIFY(r.rtf.contains(u"{\\subject Prova}"_s));
         QVERIFY(r.rtf.contains(u"\\cf1 Studio \\{X\\}\\par}"_s));
@@ -70,6 +87,27 @@ private Q_SLOTS:
         QVERIFY(r.rtf.contains(u"\\trhdr"_s));
         // The picture row without a picture: a blank box of the row's size.
         QVERIFY(r.rtf.contains(u"\\picw384\\pich180\\picwgoal5760\\pichgoal2700"_s));
+    }
+
+    // The subject is escaped like the text: the document stays one well-formed group.
+    void subject_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("trailing backslash") << u"Relazione 2024\\"_s << u"{\\subject Relazione 2024\\\\}"_s;
+        QTest::newRow("braces") << u"Relazione {bozza}"_s << u"{\\subject Relazione \\{bozza\\}}"_s;
+        QTest::newRow("closing brace first") << u"}{"_s << u"{\\subject \\}\\{}"_s;
+        QTest::newRow("lambda") << u"Verifica \u03BB"_s << u"{\\subject Verifica \\u955?}"_s;
+    }
+
+    void subject()
+    {
+        QFETCH(QString, subject);
+        QFETCH(QString, written);
+        const Result r = run({u"--subject"_s, subject, u"--page-break"_s});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.rtf.contains(written), qPrintable(r.rtf.left(1200)));
+        QVERIFY(oneGroup(r.rtf));
     }
 
     void pageSetUp_data()
@@ -150,6 +188,55 @@ private Q_SLOTS:
         } else {
             QCOMPARE(r.rtf.count(u"\\row\r\n"_s), 5);
         }
+    }
+
+    // A piece that cannot be written fails in the writer's terms: the Error event's box on
+    // standard error (aborted without answers), exit status 1, no file; never an OK box.
+    void failingPieces_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("box");
+        const QString data = QStringLiteral(LX_SAMPLE_DB_DIR "/report_data.db");
+        QTest::newRow("unknown report") << QStringList{u"--report"_s, u"nope"_s} << u"[Report] "_s;
+        QTest::newRow("unknown table") << QStringList{u"--table"_s, u"nope"_s} << u"[TableParag] "_s;
+        QTest::newRow("report data query fails")
+            << QStringList{u"--report"_s, u"rptMateriali"_s, u"--sql"_s, u"SELECT * FROM Manca"_s} << u"[Report] "_s;
+        QTest::newRow("table data query fails")
+            << QStringList{u"--table"_s, u"tblMateriali"_s, u"--sql"_s, u"SELECT * FROM Manca"_s} << u"[TableParag] "_s;
+        QTest::newRow("report templates without table Report")
+            << QStringList{u"--templates"_s, data, u"--report"_s, u"rptMateriali"_s} << u"[Report] "_s;
+        QTest::newRow("table templates without table Report")
+            << QStringList{u"--templates"_s, data, u"--table"_s, u"tblMateriali"_s} << u"[TableParag] "_s;
+    }
+
+    void failingPieces()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, box);
+        const Result r = run(args);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(!r.err.contains(u"buttons: ok"_s), qPrintable(r.err));
+        QVERIFY2(r.err.contains(u"buttons: abort retry* ignore"_s), qPrintable(r.err));
+        QVERIFY2(r.err.contains(box), qPrintable(r.err));
+        QVERIFY2(r.err.contains(u"error 18: Richiesta di interruzione dell'utente"_s), qPrintable(r.err));
+        QVERIFY(r.rtf.isEmpty());
+        QVERIFY(!r.out.contains(u" bytes"_s));
+    }
+
+    void unknownKeyNamesTheTemplate_data()
+    {
+        QTest::addColumn<QString>("piece");
+        QTest::newRow("report") << u"--report"_s;
+        QTest::newRow("table") << u"--table"_s;
+    }
+
+    void unknownKeyNamesTheTemplate()
+    {
+        QFETCH(QString, piece);
+        const Result r = run({piece, u"rptNessuno"_s});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(u"'rptNessuno'"_s), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(u"Null"_s), qPrintable(r.err));
     }
 
     void badArguments_data()

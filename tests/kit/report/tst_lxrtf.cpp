@@ -26,7 +26,7 @@ namespace {
 
 const QString CrLf = u"\r\n"_s;
 const QString Header =
-    u"{\\rtf1\\ansi\\deff0\\deflang1040{\\fonttbl{\\f0\\fswiss\\fcharset0\\fprq2 Arial;}{\\f1\\froman\\fcharset0\\fprq2 Symbol;}"
+    u"{\\rtf1\\ansi\\uc1\\deff0\\deflang1040{\\fonttbl{\\f0\\fswiss\\fcharset0\\fprq2 Arial;}{\\f1\\froman\\fcharset0\\fprq2 Symbol;}"
     u"{\\f2\\fswiss\\fcharset0\\fprq2 Times New Roman;}{\\f3\\fnil\\fcharset2\\fprq2 Wingdings;}"
     u"{\\f4\\fmodern\\fcharset0\\fprq1 Courier New;}{\\f5\\fscript\\fcharset0\\fprq2 Comic Sans MS;}}\r\n"
     u"{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red0\\green255\\blue255;\\red0\\green255\\blue0;"
@@ -587,26 +587,79 @@ private Q_SLOTS:
 
     void dataQueryThatFails()
     {
-        // The data query is reported by the database helper (an OK box with the SQL) and the
-        // report runs without data.
+        // The Error event, then the class's own box; on Ignore the report runs without data.
         Databases db;
         db.add({frame(u"r"_s, u"Body-"_s, 240), label(u"r"_s, u"Body-"_s, 1, u"corpo"_s)});
         LxKit::LxRTF rtf;
         rtf.Initialize(db.templates);
+        m_boxes.addAnswer(Answer::Ignore);
+        QStringList events;
+        connect(&rtf, &LxKit::LxRTF::Error, this, [&](const QString &routine, qint32 number, qint16 &) {
+            events << u"%1 %2 after %3 boxes"_s.arg(routine).arg(number).arg(m_boxes.records().size());
+        });
         const QString out = rtf.Report(u"r"_s, db.data, u"SELECT * FROM Manca"_s, 5);
+        QCOMPARE(events.size(), 1);
+        QVERIFY2(events.first().startsWith(u"[Report] "_s) && events.first().contains(u"Manca"_s)
+                     && events.first().endsWith(u" 3078 after 0 boxes"_s),
+                 qPrintable(events.first()));
         QCOMPARE(m_boxes.records().size(), 1);
-        QCOMPARE(m_boxes.records().first().request.buttons, lx::host::Buttons::Ok);
-        QVERIFY(m_boxes.records().first().request.text.endsWith(u"SELECT * FROM Manca"_s));
+        QCOMPARE(m_boxes.records().first().request.buttons, lx::host::Buttons::AbortRetryIgnore);
         QCOMPARE(reporttest::countOf(out, u"corpo"_s), 1);
+    }
+
+    // A report that cannot be read fails through the error protocol, never with an OK box: the
+    // Error event names the failure, the class's box is aborted and error 18 reaches the host.
+    void failingReport_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("templates");   // 0 the template file, 1 the data file, 2 none
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("unknown key") << u"nessuno"_s << QString() << 0 << 5 << u"'nessuno'"_s;
+        QTest::newRow("unknown key with a query") << u"nessuno"_s << OneRow << 0 << 5 << u"'nessuno'"_s;
+        QTest::newRow("data query of the call") << u"r"_s << u"SELECT * FROM Manca"_s << 0 << 3078 << u"Manca"_s;
+        QTest::newRow("stored data query") << u"q"_s << QString() << 0 << 3078 << u"Assente"_s;
+        QTest::newRow("no table Report") << u"r"_s << OneRow << 1 << 3078 << u"Report"_s;
+        QTest::newRow("no template database") << u"r"_s << OneRow << 2 << 91 << QString();
+    }
+
+    void failingReport()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, sql);
+        QFETCH(int, templates);
+        QFETCH(int, number);
+        QFETCH(QString, named);
+        Databases db;
+        db.add({frame(u"r"_s, u"Body-"_s, 240), label(u"r"_s, u"Body-"_s, 1, u"corpo"_s),
+                Row{.report = u"q"_s, .section = u"Data"_s, .type = u"Data"_s, .caption = u"SELECT * FROM Assente"_s},
+                frame(u"q"_s, u"Body-"_s, 240), label(u"q"_s, u"Body-"_s, 1, u"corpo"_s)});
+        LxKit::LxRTF rtf;
+        rtf.Initialize(templates == 0 ? db.templates : templates == 1 ? db.data : LxKit::DbPtr());
+        QStringList events;
+        connect(&rtf, &LxKit::LxRTF::Error, this,
+                [&](const QString &routine, qint32 n, qint16 &) { events << u"%1 %2"_s.arg(routine).arg(n); });
+        m_boxes.addAnswer(Answer::Abort);
+        QCOMPARE(reporttest::errorOf([&] { (void)rtf.Report(key, db.data, sql); }), int(lx::err::UserInterrupt));
+        QVERIFY(!events.isEmpty());
+        QVERIFY2(events.first().startsWith(u"[Report] "_s) && events.first().endsWith(u" %1"_s.arg(number))
+                     && events.first().contains(named),
+                 qPrintable(events.first()));
+        QCOMPARE(m_boxes.records().size(), 1);
+        QCOMPARE(m_boxes.records().first().request.buttons, lx::host::Buttons::AbortRetryIgnore);
+        QVERIFY(m_boxes.records().first().request.text.endsWith(u"-%1"_s.arg(number)));
     }
 
     void missingSectionsAreSilent()
     {
+        // A report of the table with no section for the data: nothing, and no box.
         Databases db;
+        db.add(Row{.report = u"r"_s, .section = u"Data"_s, .type = u"Data"_s, .caption = u"SELECT * FROM T"_s});
         LxKit::LxRTF rtf;
         rtf.Initialize(db.templates);
-        db.dataSql({u"CREATE TABLE T (X LONG)"_s});
-        QCOMPARE(rtf.Report(u"nessuno"_s, db.data, u"SELECT * FROM T"_s), u"{}"_s);
+        db.dataSql({u"CREATE TABLE T (X LONG)"_s, u"INSERT INTO T VALUES (1)"_s});
+        QCOMPARE(rtf.Report(u"r"_s, db.data), u"{}"_s);
         QVERIFY(m_boxes.records().isEmpty());
     }
 

@@ -115,14 +115,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("force");
         QTest::addColumn<int>("bodies");
         QTest::addColumn<int>("groupHeaders");
+        QTest::addColumn<int>("boxes");
         const QString three = u"SELECT * FROM Zone WHERE Id <= 3 ORDER BY Id"_s;
-        QTest::newRow("-5 with 3 records adds 2") << three << -5 << 5 << 2;
-        QTest::newRow("2 adds 2") << three << 2 << 5 << 2;
-        QTest::newRow("-2 with 3 records adds none") << three << -2 << 3 << 2;
-        QTest::newRow("0 adds none") << three << 0 << 3 << 2;
-        QTest::newRow("no rows, 3 passes") << u"SELECT * FROM Zone WHERE Id > 99"_s << 3 << 3 << 1;
-        // No recordset at all: exactly one pass, whatever the count; the group prints once.
-        QTest::newRow("query that cannot be opened: one pass") << u"SELECT * FROM Manca"_s << 7 << 1 << 1;
+        QTest::newRow("-5 with 3 records adds 2") << three << -5 << 5 << 2 << 0;
+        QTest::newRow("2 adds 2") << three << 2 << 5 << 2 << 0;
+        QTest::newRow("-2 with 3 records adds none") << three << -2 << 3 << 2 << 0;
+        QTest::newRow("0 adds none") << three << 0 << 3 << 2 << 0;
+        QTest::newRow("no rows, 3 passes") << u"SELECT * FROM Zone WHERE Id > 99"_s << 3 << 3 << 1 << 0;
+        // The failing query is reported and, answered Ignore, leaves no recordset: exactly one
+        // pass, whatever the count; the group prints once.
+        QTest::newRow("query that cannot be opened, ignored: one pass") << u"SELECT * FROM Manca"_s << 7 << 1 << 1 << 1;
     }
 
     void forcedPasses()
@@ -131,9 +133,16 @@ private Q_SLOTS:
         QFETCH(int, force);
         QFETCH(int, bodies);
         QFETCH(int, groupHeaders);
+        QFETCH(int, boxes);
+        for (int i = 0; i < boxes; ++i)
+            m_boxes.addAnswer(Answer::Ignore);
         const QString out = m_rtf->Report(u"rptZone"_s, m_data, sql, qint16(force));
         QCOMPARE(texts(out).count(u"riga"_s), bodies);
         QCOMPARE(texts(out).count(u"Zona:"_s), groupHeaders);
+        QCOMPARE(m_boxes.records().size(), boxes);
+        for (const auto &r : m_boxes.records())
+            QVERIFY2(r.request.text.startsWith(u"[Report] "_s) && r.request.text.endsWith(u"-3078"_s),
+                     qPrintable(r.request.text));
     }
 
     void pageBreaks()
@@ -225,7 +234,7 @@ private Q_SLOTS:
         QVERIFY(out.contains(u"\\cf1 Densità [kg/m³]\\cell"_s));
         QVERIFY(out.contains(u"\\cf1 autoclavato \\{AAC\\}\\cell"_s));
         QVERIFY(out.contains(u"\\cf1 l\\rquote isolante \\'E8 \\rdblquote naturale\\rdblquote \\cell"_s));
-        QVERIFY(out.contains(u"\\cf1 spessore \\'3F 20 mm\\cell"_s));
+        QVERIFY(out.contains(u"\\cf1 spessore \\u8805? 20 mm\\cell"_s));
         QVERIFY(out.contains(u"\\cf1 2.400\\cell"_s));
         QVERIFY(out.contains(u"\\pard\\intbl\\qr\\f0\\fs18\\b0\\i0\\ul0\\cf1 0,035\\cell"_s));
         QVERIFY(out.startsWith(u"{\\pard\\plain"_s));

@@ -1,7 +1,8 @@
 // A real reader: the sample report and table documents written by LxRTF are converted by
 // LibreOffice Writer (soffice --headless --convert-to) and what arrives is checked: the words
 // (text conversion), the table cells and the embedded picture (flat ODT conversion, whose XML
-// carries the picture inline).
+// carries the picture inline); a document of texts outside and inside Windows-1252, line breaks
+// and an awkward subject must read back exactly as written.
 #include "kit/report/lxrtf.h"
 
 #include "reportfixture.h"
@@ -26,6 +27,7 @@ struct OdtContent
     QList<QStringList> rows;
     QList<QImage> images;
     QString text;   // all paragraph text, for searching
+    QString subject;   // the document information's subject
 };
 
 OdtContent readFlatOdt(const QString &path)
@@ -63,6 +65,10 @@ OdtContent readFlatOdt(const QString &path)
                 ++paragraphDepth;
             } else if (name == u"text:tab"_s && paragraphDepth > 0) {
                 add(u"\t");
+            } else if (name == u"text:line-break"_s && paragraphDepth > 0) {
+                add(u"\n");
+            } else if (name == u"dc:subject"_s) {
+                out.subject = xml.readElementText();
             } else if (name == u"text:s"_s && paragraphDepth > 0) {
                 const int n = xml.attributes().value(u"text:c"_s).toInt();
                 add(QString(std::max(1, n), u' '));
@@ -154,7 +160,60 @@ private Q_SLOTS:
         QCOMPARE(odt.rows.at(1), (QStringList{u"CLS01"_s, u"Calcestruzzo armato"_s, u"2,300"_s, u"2.400"_s, u"-"_s}));
         QCOMPARE(odt.rows.at(2).at(4), u"autoclavato {AAC}"_s);
         QCOMPARE(odt.rows.at(8).at(4), u"l\u2019isolante è \u201Dnaturale\u201D"_s);
-        QCOMPARE(odt.rows.last(), (QStringList{u"LEG01"_s, u"Tavolato d\u2019abete"_s, u"0,120"_s, u"450"_s, u"spessore ? 20 mm"_s}));
+        QCOMPARE(odt.rows.last(), (QStringList{u"LEG01"_s, u"Tavolato d\u2019abete"_s, u"0,120"_s, u"450"_s, u"spessore \u2265 20 mm"_s}));
+    }
+
+    // What a reader must see of each text: every character, each line break, the subject.
+    void textsArriveIntact_data()
+    {
+        QTest::addColumn<QString>("label");
+        for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)
+            QTest::newRow(qPrintable(it.key())) << it.key();
+    }
+
+    void textsArriveIntact()
+    {
+        QFETCH(QString, label);
+        if (m_unicode.text.isEmpty()) {
+            convert(u"fodt"_s, {u"unicode.rtf"_s});
+            m_unicode = readFlatOdt(m_dir.filePath(u"unicode.fodt"_s));
+        }
+        const QString expected = normalized(m_texts.value(label));
+        // Each label's text arrives between "<" and ">", line breaks as new lines.
+        QStringList read;
+        for (qsizetype open = m_unicode.text.indexOf(u'<'); open >= 0; open = m_unicode.text.indexOf(u'<', open + 1)) {
+            const qsizetype close = m_unicode.text.indexOf(u'>', open);
+            if (close > open)
+                read << m_unicode.text.mid(open + 1, close - open - 1);
+        }
+        if (read.contains(expected))
+            return;
+        // The text read that agrees longest with the expected one, and where it departs.
+        QString closest;
+        qsizetype agree = -1;
+        for (const QString &r : std::as_const(read)) {
+            qsizetype i = 0;
+            while (i < r.size() && i < expected.size() && r.at(i) == expected.at(i))
+                ++i;
+            if (i > agree) {
+                agree = i;
+                closest = r;
+            }
+        }
+        const auto code = [](const QString &t, qsizetype i) {
+            return i < t.size() ? u"U+%1"_s.arg(t.at(i).unicode(), 4, 16, QChar(u'0')).toUpper() : u"end"_s;
+        };
+        QFAIL(qPrintable(u"character %1: expected %2, read %3\nexpected <%4>\nread     <%5>"_s.arg(agree)
+                             .arg(code(expected, agree), code(closest, agree), expected, closest)));
+    }
+
+    void subjectArrivesIntact()
+    {
+        if (m_unicode.text.isEmpty()) {
+            convert(u"fodt"_s, {u"unicode.rtf"_s});
+            m_unicode = readFlatOdt(m_dir.filePath(u"unicode.fodt"_s));
+        }
+        QCOMPARE(m_unicode.subject, Subject);
     }
 
 private:
@@ -194,14 +253,67 @@ private:
         table += rtf.Terminate();
         save(u"table.rtf"_s, table);
         data->Close();
+        writeTextsDocument();
         QVERIFY(m_boxes.records().isEmpty());
+    }
+
+    // One label per text of m_texts, each "<" text ">" on its own line, the text given by OnText.
+    void writeTextsDocument()
+    {
+        QString table1252;
+        for (int b = 0x80; b <= 0xFF; ++b)
+            if (const char16_t c = windows1252Char(b))
+                table1252 += QChar(c);
+        m_texts = {
+            {u"building physics"_s, u"\u03BB = 0,035 W/(m\u00B7K); \u0394T \u2265 20 K; R \u2264 0,5"_s},
+            {u"Polish, Cyrillic, Chinese"_s, u"\u0105\u0119\u0142 \u0448\u043A\u043E\u043B\u0430 \u4E2D\u6587"_s},
+            {u"beyond the basic plane"_s, u"emoji \U0001F600 and \U0001D11E"_s},
+            {u"Windows-1252 bytes 0x80 to 0xFF"_s, table1252},
+            {u"line breaks LF, CR, CR LF"_s, u"uno\ndue\rtre\r\nquattro"_s},
+            {u"braces, backslash, quotes"_s, u"{a} \\b 'c' \"d\""_s},
+        };
+        reporttest::Databases db;
+        db.add(reporttest::Row{.report = u"t"_s, .section = u"RptH-"_s, .type = u"Frame"_s, .height = 5000});
+        qint32 order = 0;
+        for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it, ++order)
+            db.add(reporttest::Row{.report = u"t"_s, .section = u"RptH-"_s, .orderBy = order + 1, .type = u"Label"_s,
+                                   .name = it.key(), .top = 600 * order, .width = 9000, .height = 240,
+                                   .link = u"testo"_s});
+        LxKit::LxRTF rtf;
+        connect(&rtf, &LxKit::LxRTF::OnText, this, [&](LxKit::RsPtr &recRpt, LxKit::RsPtr &, lx::Variant &caption) {
+            caption = lx::Variant(u"<"_s + m_texts.value(recRpt->Fields(u"Name"_s).Value().toString()) + u">"_s);
+        });
+        QString doc = rtf.Initialize(db.templates, Subject);
+        doc += rtf.Report(u"t"_s, db.data, u"SELECT 1 AS X"_s);
+        doc += rtf.Terminate(false);
+        save(u"unicode.rtf"_s, doc);
+    }
+
+    // The Unicode character of a Windows-1252 byte, 0 for the five bytes the code page leaves
+    // undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D).
+    static char16_t windows1252Char(int b)
+    {
+        static const char16_t high[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                          0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                          0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+        return b < 0xA0 ? high[b - 0x80] : char16_t(b);
+    }
+
+    // The text as a reader shows it: the apostrophe and double quote are written as typographic
+    // quotes, and each line break is a new line.
+    static QString normalized(QString text)
+    {
+        text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+        text.replace(u'\'', QChar(0x2019)).replace(u'"', QChar(0x201D));
+        return text;
     }
 
     void save(const QString &name, const QString &rtf)
     {
         QFile f(m_dir.filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write(LxKit::rtfBytes(rtf)), qint64(rtf.size()));
+        const QByteArray bytes = LxKit::rtfBytes(rtf);
+        QCOMPARE(f.write(bytes), qint64(bytes.size()));
     }
 
     // Runs the converter on files of the folder with a private profile; its first start is slow.
@@ -219,9 +331,13 @@ private:
         QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(log));
     }
 
+    static inline const QString Subject = u"Relazione {bozza} 2024 \u03BB\u2265\\"_s;
+
     reporttest::Boxes m_boxes;
     QTemporaryDir m_dir;
     QString m_soffice;
+    QMap<QString, QString> m_texts;   // label name -> its text
+    OdtContent m_unicode;
 };
 
 QTEST_MAIN(tst_RtfClient)

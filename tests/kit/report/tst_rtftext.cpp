@@ -55,11 +55,26 @@ private Q_SLOTS:
         QCOMPARE(LxKit::rtf::colorIndex(color), index);
     }
 
+    // The subject is text like any other: escaped, so that no subject can break the group.
+    void infoProp_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("plain") << u"Relazione 2024"_s << u"Relazione 2024"_s;
+        QTest::newRow("braces") << u"Relazione {a}"_s << u"Relazione \\{a\\}"_s;
+        QTest::newRow("trailing backslash") << u"Relazione 2024\\"_s << u"Relazione 2024\\\\"_s;
+        QTest::newRow("unbalanced brace") << u"}{\\par"_s << u"\\}\\{\\\\par"_s;
+        QTest::newRow("accent and lambda") << u"Verifica \u03BB \u00E8"_s << u"Verifica \\u955? \\'E8"_s;
+        QTest::newRow("line break") << u"a\nb"_s << u"a\\line b"_s;
+    }
+
     void infoProp()
     {
-        QCOMPARE(visible(LxKit::rtf::infoProp(u"Relazione {a}"_s)),
-                 visible(u"{\\info{\\title RTF generator}{\\subject Relazione {a}}{\\author Quelvara srl - Sezione Software}"
-                         u"{\\vern100}}\r\n"_s));
+        QFETCH(QString, subject);
+        QFETCH(QString, written);
+        QCOMPARE(visible(LxKit::rtf::infoProp(subject)),
+                 visible(u"{\\info{\\title RTF generator}{\\subject "_s + written
+                         + u"}{\\author Quelvara srl - Sezione Software}{\\vern100}}\r\n"_s));
     }
 
     void paperProp_data()
@@ -104,18 +119,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("plain ASCII unchanged") << u"Q = 5 (W)"_s << u"Q = 5 (W)"_s;
         QTest::newRow("braces and backslash") << u"{a}\\b"_s << u"\\{a\\}\\\\b"_s;
-        QTest::newRow("carriage return is a line, line feed dropped") << u"x\r\ny"_s << u"x\\line y"_s;
-        QTest::newRow("lone line feed dropped") << u"x\ny"_s << u"xy"_s;
+        // LF, CR and CR LF are each one line break, whichever convention the text came with.
+        QTest::newRow("CR LF is one line break") << u"x\r\ny"_s << u"x\\line y"_s;
+        QTest::newRow("lone line feed is a line break") << u"x\ny"_s << u"x\\line y"_s;
+        QTest::newRow("lone carriage return is a line break") << u"x\ry"_s << u"x\\line y"_s;
+        QTest::newRow("two CR LF are two breaks") << u"a\r\n\r\nb"_s << u"a\\line \\line b"_s;
+        QTest::newRow("two LF are two breaks") << u"a\n\nb"_s << u"a\\line \\line b"_s;
+        QTest::newRow("LF then CR are two breaks") << u"a\n\rb"_s << u"a\\line \\line b"_s;
         QTest::newRow("tab") << u"a\tb"_s << u"a\\tab b"_s;
         QTest::newRow("apostrophe and accent") << u"l'aria è"_s << u"l\\rquote aria \\'E8"_s;
         QTest::newRow("double quote") << u"\"x\""_s << u"\\rdblquote x\\rdblquote "_s;
-        QTest::newRow("thorn is a bullet") << u"\u00FE"_s << u"\\bullet "_s;
-        QTest::newRow("capital thorn is a byte") << u"\u00DE"_s << u"\\'DE"_s;
+        QTest::newRow("thorn is its byte") << u"\u00FE"_s << u"\\'FE"_s;
+        QTest::newRow("capital thorn is its byte") << u"\u00DE"_s << u"\\'DE"_s;
         QTest::newRow("euro from the 0x80 row") << u"\u20AC"_s << u"\\'80"_s;
         QTest::newRow("typographic quote") << u"\u2019"_s << u"\\'92"_s;
         QTest::newRow("degree and superscript three") << u"°³"_s << u"\\'B0\\'B3"_s;
-        QTest::newRow("outside the code page") << u"\u2265"_s << u"\\'3F"_s;
-        QTest::newRow("each surrogate half is a question mark") << u"\U0001F600"_s << u"\\'3F\\'3F"_s;
+        // Outside Windows-1252: a Unicode escape, its value as a signed 16-bit number, and "?"
+        // for readers without Unicode.
+        QTest::newRow("greater or equal") << u"spessore \u2265 20 mm"_s << u"spessore \\u8805? 20 mm"_s;
+        QTest::newRow("lambda and delta") << u"\u03BB \u0394T"_s << u"\\u955? \\u916?T"_s;
+        QTest::newRow("Polish a with ogonek") << u"\u0105"_s << u"\\u261?"_s;
+        QTest::newRow("Cyrillic sha") << u"\u0448"_s << u"\\u1096?"_s;
+        QTest::newRow("Chinese") << u"\u4E2D\u6587"_s << u"\\u20013?\\u25991?"_s;
+        QTest::newRow("above 32767 is negative") << u"\uD55C\uFB01"_s << u"\\u-10916?\\u-1279?"_s;
+        QTest::newRow("outside the basic plane: both UTF-16 units") << u"\U0001F600"_s << u"\\u-10179?\\u-8704?"_s;
+        QTest::newRow("escape ends before a digit") << u"\u03BB1"_s << u"\\u955?1"_s;
         QTest::newRow("other controls removed") << QString(u"a"_s + QChar(1) + u"b"_s + QChar(31)) << u"ab"_s;
         QTest::newRow("delete stays") << QString(QChar(127)) << QString(QChar(127));
     }
@@ -148,7 +176,10 @@ private Q_SLOTS:
         QCOMPARE(LxKit::rtf::windows1252(0x9F), -1);
         QCOMPARE(LxKit::rtf::windows1252(0x0100), -1);
         QCOMPARE(LxKit::rtf::windows1252(u'A'), int('A'));
-        QCOMPARE(LxKit::rtfBytes(u"è€\u2265"_s), QByteArray("\xE8\x80?"));
+        // A character without a byte in the code page (in a text inserted unescaped) becomes
+        // its Unicode escape.
+        QCOMPARE(LxKit::rtfBytes(u"è€\u2265"_s), QByteArray("\xE8\x80\\u8805?"));
+        QCOMPARE(LxKit::rtfBytes(u"{\\b \U0001F600}"_s), QByteArray("{\\b \\u-10179?\\u-8704?}"));
     }
 
     void trimTrailing_data()

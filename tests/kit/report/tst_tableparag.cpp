@@ -256,7 +256,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<Row>>("rows");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no rows") << QList<Row>{} << QString();
         QTest::newRow("first row not the data row")
             << QList<Row>{grid(1), column(0, 2000, u"Nome"_s)} << QString();
         QTest::newRow("data row only") << QList<Row>{dataRow(u"SELECT * FROM T"_s)} << QString();
@@ -288,21 +287,72 @@ private Q_SLOTS:
         QVERIFY2(events.first().startsWith(u"[TableParag] "_s) && events.first().endsWith(u" 9"_s), qPrintable(events.first()));
     }
 
+    void dataQueryThatFails_data()
+    {
+        QTest::addColumn<qint16>("force");
+        QTest::addColumn<int>("rows");
+        // On Ignore the table counts no records: left out, or its forced empty rows.
+        QTest::newRow("left out") << qint16(0) << 0;
+        QTest::newRow("forced rows") << qint16(2) << 1 + 2;
+    }
+
     void dataQueryThatFails()
     {
-        // The helper shows the engine's message; reading the missing recordset then fails under
-        // TableParag (error 91), answered Ignore.
-        m_db->add({dataRow(u"SELECT * FROM Manca"_s), grid(1), column(0, 2000, u"Nome"_s)});
-        m_boxes.addAnswer(Answer::Ok);
+        QFETCH(qint16, force);
+        QFETCH(int, rows);
+        m_db->add({dataRow(u"SELECT * FROM Manca"_s), grid(1), header(0, 2000, u"Nome"_s), column(0, 2000, u"Nome"_s)});
         m_boxes.addAnswer(Answer::Ignore);
-        m_boxes.addAnswer(Answer::Ignore);
-        const QString out = m_rtf->TableParag(u"t"_s, m_db->data);
-        QCOMPARE(m_boxes.records().size(), 3);
-        QCOMPARE(m_boxes.records()[0].request.buttons, lx::host::Buttons::Ok);
-        QVERIFY(m_boxes.records()[1].request.text.startsWith(u"[TableParag] "_s));
-        QVERIFY(m_boxes.records()[1].request.text.endsWith(u"-91"_s));
-        // The table frame is still written, without rows.
-        QCOMPARE(reporttest::countOf(out, u"\\row"_s), 1);
+        QStringList events;
+        connect(m_rtf.get(), &LxKit::LxRTF::Error, this, [&](const QString &routine, qint32 number, qint16 &) {
+            events << u"%1 %2 after %3 boxes"_s.arg(routine).arg(number).arg(m_boxes.records().size());
+        });
+        const QString out = m_rtf->TableParag(u"t"_s, m_db->data, QString(), force);
+        // One failure, one event and one box (the class's own, not an OK box).
+        QCOMPARE(events.size(), 1);
+        QVERIFY2(events.first().startsWith(u"[TableParag] "_s) && events.first().contains(u"Manca"_s)
+                     && events.first().endsWith(u" 3078 after 0 boxes"_s),
+                 qPrintable(events.first()));
+        QCOMPARE(m_boxes.records().size(), 1);
+        QCOMPARE(m_boxes.records().first().request.buttons, lx::host::Buttons::AbortRetryIgnore);
+        QCOMPARE(reporttest::countOf(out, u"\\row"_s), rows);
+    }
+
+    // A table that cannot be read fails through the error protocol: the Error event names the
+    // failure, the class's box is aborted and error 18 reaches the host.
+    void failingTable_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("reportTable");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("unknown key") << u"nessuna"_s << QString() << true << 5 << u"'nessuna'"_s;
+        QTest::newRow("data query of the call") << u"t"_s << u"SELECT * FROM Manca"_s << true << 3078 << u"Manca"_s;
+        QTest::newRow("stored data query") << u"t"_s << QString() << true << 3078 << u"Assente"_s;
+        QTest::newRow("no table Report") << u"t"_s << QString() << false << 3078 << u"Report"_s;
+    }
+
+    void failingTable()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, sql);
+        QFETCH(bool, reportTable);
+        QFETCH(int, number);
+        QFETCH(QString, named);
+        m_db->add({dataRow(u"SELECT * FROM Assente"_s), grid(1), column(0, 2000, u"Nome"_s)});
+        if (!reportTable)
+            m_rtf->Initialize(m_db->data);
+        QStringList events;
+        connect(m_rtf.get(), &LxKit::LxRTF::Error, this,
+                [&](const QString &routine, qint32 n, qint16 &) { events << u"%1 %2"_s.arg(routine).arg(n); });
+        m_boxes.addAnswer(Answer::Abort);
+        QCOMPARE(reporttest::errorOf([&] { (void)m_rtf->TableParag(key, m_db->data, sql); }), int(lx::err::UserInterrupt));
+        QVERIFY(!events.isEmpty());
+        QVERIFY2(events.first().startsWith(u"[TableParag] "_s) && events.first().endsWith(u" %1"_s.arg(number))
+                     && events.first().contains(named),
+                 qPrintable(events.first()));
+        QCOMPARE(m_boxes.records().size(), 1);
+        QCOMPARE(m_boxes.records().first().request.buttons, lx::host::Buttons::AbortRetryIgnore);
     }
 
 private:
