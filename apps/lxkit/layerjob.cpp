@@ -63,8 +63,7 @@ void loadLayersFromDb(LxKit::MemoryLayerRows &rows, const QString &file, const Q
     auto db = ws->OpenDatabase(file, false, true, connect);
     try {
         auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE Codice=%2 ORDER BY Strato")
-                                        .arg(table)
-                                        .arg(code),
+                                        .arg(table, QString::number(code)),
                                     lx::db::dbOpenForwardOnly);
         QList<QPair<int, QString>> fields;
         for (int i = 0; i < rs->FieldCount(); ++i) {
@@ -162,7 +161,7 @@ void loadLayersFromCsv(LxKit::MemoryLayerRows &rows, const QString &path)
             continue;
         const QStringList cells = csvRecord(line);
         if (cells.size() > keys.size())
-            throw UsageError(QStringLiteral("%1: line %2 has more fields than the header").arg(path).arg(lineNo));
+            throw UsageError(QStringLiteral("%1: line %2 has more fields than the header").arg(path, QString::number(lineNo)));
         LxKit::MemoryLayerRows::Row row;
         double order = read.size();
         for (qsizetype i = 0; i < cells.size(); ++i) {

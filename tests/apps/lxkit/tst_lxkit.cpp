@@ -436,6 +436,35 @@ private Q_SLOTS:
         QCOMPARE(run({u"call"_s, u"PiGreco"_s}, {u"LX_LOCALE=xx_YY"_s}).code, 2);
     }
 
+    void messagesKeepPathsAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");   // after the path
+        QTest::newRow("chart SPEC that is not JSON") << u"chart"_s << QByteArray("{width: 1") << u" is not valid JSON at offset"_s;
+        QTest::newRow("uvalue CSV line longer than its header") << u"uvalue"_s << QByteArray("Spessore\n1,2\n")
+                                                                << u": line 2 has more fields than the header"_s;
+    }
+
+    void messagesKeepPathsAsTheyAre()
+    {
+        // A path is placed in a message whole: a "%1" or "%2" in it is not a place for the next value.
+        QFETCH(QString, command);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"in%2 %1.txt"_s);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        const QStringList args = command == u"chart"_s ? QStringList{command, file, u"-o"_s, dir.filePath(u"out.png"_s)}
+                                                       : QStringList{command, u"--csv"_s, file};
+        const Result r = run(args);
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(file + message), qPrintable(r.err));
+    }
+
     void demoWritesTheCatalogue()
     {
         QTemporaryDir dir;

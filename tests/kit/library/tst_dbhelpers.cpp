@@ -61,7 +61,7 @@ QString describe(const lx::Variant &v)
         return u"Null"_s;
     if (v.isEmpty())
         return u"Empty"_s;
-    return u"%1 (type %2)"_s.arg(v.toString()).arg(int(v.type()));
+    return u"%1 (type %2)"_s.arg(v.toString(), QString::number(int(v.type())));
 }
 
 // The engine's error list as the library shows it.
@@ -70,7 +70,7 @@ QString engineErrorText()
     QString text;
     int i = 0;
     for (const lx::db::EngineError &e : lx::db::Engine::instance().Errors())
-        text += u"Errore:%1 [%2] %3\r\n\t%4\r\n"_s.arg(++i).arg(e.Source).arg(e.Number).arg(e.Description);
+        text += u"Errore:%1 [%2] %3\r\n\t%4\r\n"_s.arg(QString::number(++i), e.Source, QString::number(e.Number), e.Description);
     return text;
 }
 
