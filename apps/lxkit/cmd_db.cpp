@@ -7,6 +7,7 @@
 #include "platform/db/jetsql.h"
 
 #include <QFile>
+#include <charconv>
 #include <cstdio>
 
 namespace lxkit {
@@ -24,10 +25,15 @@ QString plainText(const lx::Variant &v)
         return lx::db::isoDateText(v.toDate());
     case lx::vbBoolean:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case lx::vbSingle:
-    case lx::vbDouble: {
-        return QString::fromStdString(lx::cnum::toText(v.toDouble(), 'g', 15));
+    case lx::vbSingle: {
+        // A single has about seven significant digits: its shortest text (0.8, not the double
+        // 0.800000011920929 it widens to).
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v.toSingle());
+        return QString::fromLatin1(buf, r.ptr - buf);
     }
+    case lx::vbDouble:
+        return QString::fromStdString(lx::cnum::toText(v.toDouble(), 'g', 15));
     case lx::vbCurrency:
         return v.toDecimal().toString();
     case lx::vbString: {

@@ -6,6 +6,8 @@
 #include "platform/core/cnumber.h"
 #include "platform/core/collection.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace LxKit {
@@ -27,6 +29,39 @@ bool isQuotedLiteral(const QString &s)
             return false;
     }
     return true;
+}
+
+// True when the text is one literal of the forms SqlFormatField writes besides quoted texts: a
+// number with a point (12, -3.5000000, 12345679., 1.5E-300), a month-first date between # signs
+// with an optional time, or null. Such a text goes into a statement as it stands.
+bool isPlainLiteral(const QString &s)
+{
+    static const QRegularExpression forms(QStringLiteral(
+        R"(^(?:-?\d+(?:\.\d*)?(?:[eE][+-]?\d+)?|#\d{1,2}/\d{1,2}/\d{1,4}(?: \d{1,2}:\d{1,2}(?::\d{1,2})?(?: ?[AaPp][Mm])?)?#|[Nn][Uu][Ll][Ll])$)"));
+    return forms.match(s).hasMatch();
+}
+
+// The ? markers of a statement that stand outside its literals and names ('...', "...", [...],
+// #...#): positions in order.
+QList<qsizetype> markers(const QString &sql)
+{
+    QList<qsizetype> out;
+    QChar close;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!close.isNull()) {
+            if (c == close)
+                close = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('#'))
+            close = c;
+        else if (c == QLatin1Char('['))
+            close = QLatin1Char(']');
+        else if (c == QLatin1Char('?'))
+            out << i;
+    }
+    return out;
 }
 
 } // namespace
@@ -162,32 +197,40 @@ QString LxCtrl::SqlFormatField(const lx::Variant &vvntField, std::optional<qint3
 
 QString LxCtrl::SqlSubst(const QString &vstrSql, const lx::Variant &rvntParam) const
 {
-    QString sql = vstrSql;
+    // Every value goes in as an SQL literal: a text that already is one (as SqlFormatField
+    // writes them) stays as it is, any other text is quoted, and numbers, dates and booleans are
+    // written by SqlFormatField, so that no value can add SQL of its own or split into two
+    // values ("2,5" in Italian).
+    auto literal = [this](const lx::Variant &value) {
+        if (value.isString() && isPlainLiteral(value.toString()))
+            return value.toString();
+        return SqlFormatField(value);
+    };
+    // Markers inside the statement's own literals and names are text, not markers.
+    const QList<qsizetype> at = markers(vstrSql);
+    QStringList values;
     if (rvntParam.isString()) {
-        const qsizetype at = sql.indexOf(QLatin1Char('?'));
-        if (at >= 0)
-            sql.replace(at, 1, rvntParam.toString());
-        return sql;
+        values << literal(rvntParam);
+    } else {
+        // Anything else must answer Count: the error is the one reading Count would give.
+        if (!rvntParam.isObject())
+            lx::raise(lx::err::ObjectRequired);
+        if (rvntParam.isNothing())
+            lx::raise(lx::err::ObjectVariableNotSet);
+        const auto coll = std::dynamic_pointer_cast<lx::Collection>(rvntParam.objectValue());
+        if (!coll)
+            lx::raise(438);  // the object has no Count
+        for (int i = 1; i <= coll->Count() && i <= at.size(); ++i)
+            values << literal(coll->Item(lx::Variant(static_cast<std::int32_t>(i))));
     }
-    // Anything else must answer Count: the error is the one reading Count would give.
-    if (!rvntParam.isObject())
-        lx::raise(lx::err::ObjectRequired);
-    if (rvntParam.isNothing())
-        lx::raise(lx::err::ObjectVariableNotSet);
-    const auto coll = std::dynamic_pointer_cast<lx::Collection>(rvntParam.objectValue());
-    if (!coll)
-        lx::raise(438);  // the object has no Count
-    // Each search goes on after the text just inserted: a "?" inside an inserted literal
-    // ('a?') is data and is never replaced by the next item.
+    QString sql;
     qsizetype from = 0;
-    for (int i = 1; i <= coll->Count(); ++i) {
-        const qsizetype at = sql.indexOf(QLatin1Char('?'), from);
-        if (at < 0)
-            break;
-        const QString value = coll->Item(lx::Variant(static_cast<std::int32_t>(i))).toString();
-        sql.replace(at, 1, value);
-        from = at + value.size();
+    for (qsizetype i = 0; i < values.size() && i < at.size(); ++i) {
+        sql += QStringView(vstrSql).mid(from, at[i] - from);
+        sql += values[i];
+        from = at[i] + 1;
     }
+    sql += QStringView(vstrSql).mid(from);
     return sql;
 }
 

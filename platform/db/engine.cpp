@@ -6,6 +6,7 @@
 #include "platform/db/jetfunctions.h"
 #include "platform/db/jetsql.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
@@ -81,7 +82,22 @@ EngineError mapError(int rc, sqlite3 *db, const QString &sql)
             name = name.mid(4);
         return name;
     };
-    if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
+    if (detail.startsWith(QLatin1String("lx_error:"))) {
+        // A Jet function failed with an error of its own ("lx_error:N:function: description").
+        const qsizetype colon = detail.indexOf(QLatin1Char(':'), 9);
+        bool ok = false;
+        const int number = detail.mid(9, colon - 9).toInt(&ok);
+        if (colon > 0 && ok) {
+            e.Number = number;
+            e.Description = detail.mid(colon + 1);
+            return e;
+        }
+    }
+    if (primary == SQLITE_TOOBIG || primary == SQLITE_NOMEM) {
+        e.Number = dberr::OutOfMemory;
+        e.Description = QStringLiteral("Memoria di sistema insufficiente: il risultato supera %1 byte (%2).")
+                            .arg(QString::number(MaxTextBytes), detail);
+    } else if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
         e.Number = dberr::DuplicateKey;
         e.Description = QStringLiteral("Impossibile apportare le modifiche: si creerebbero valori duplicati nell'indice o nella chiave primaria (%1).").arg(detail);
     } else if (rc == SQLITE_CONSTRAINT_NOTNULL || detail.startsWith(QLatin1String("lx_required:"))) {
@@ -357,6 +373,57 @@ int typeOfStorage(int storage, const Variant &value)
 
 } // namespace
 
+// The settings of every connection: extended result codes, the busy timeout, double-quoted
+// texts as names only (an unknown "name" is an error, never the text "name"), and the size
+// limit of texts and blobs.
+static void configure(sqlite3 *db)
+{
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, Engine::instance().busyTimeout());
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, MaxTextBytes);
+}
+
+// The password check of a database: when the file holds a password, the given one must derive
+// the same key. It fails closed: a check that cannot run refuses the opening.
+static void checkPassword(sqlite3 *db, const QString &path, const QString &password)
+{
+    Engine &engine = Engine::instance();
+    auto refuse = [&](const QString &why) {
+        engine.fail(dberr::BadPassword, QStringLiteral("Password non valida per il database '%1'%2.").arg(path, why), SrcWorkspace);
+    };
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'lx_security'", -1, &stmt,
+                                nullptr);
+    int tables = -1;
+    if (rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        tables = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    if (tables < 0)
+        refuse(QStringLiteral(": impossibile verificarla (%1)").arg(sqliteMessage(db)));
+    if (tables == 0)
+        return;  // no password
+    stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT salt, hash, iterations FROM lx_security WHERE name = 'password'", -1, &stmt, nullptr);
+    bool ok = false;
+    QString why;
+    if (rc != SQLITE_OK) {
+        why = QStringLiteral(": impossibile verificarla (%1)").arg(sqliteMessage(db));
+    } else if ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const QByteArray salt(static_cast<const char *>(sqlite3_column_blob(stmt, 0)), sqlite3_column_bytes(stmt, 0));
+        const QByteArray hash(static_cast<const char *>(sqlite3_column_blob(stmt, 1)), sqlite3_column_bytes(stmt, 1));
+        const int iterations = sqlite3_column_int(stmt, 2);
+        ok = !password.isEmpty() && iterations > 0 && iterations <= 10'000'000 && !salt.isEmpty() && hash.size() == 32
+            && constantTimeEqual(deriveKey(password, salt, iterations), hash);
+    } else if (rc != SQLITE_DONE) {
+        why = QStringLiteral(": impossibile verificarla (%1)").arg(sqliteMessage(db));
+    }
+    sqlite3_finalize(stmt);
+    if (!ok)
+        refuse(why);
+}
+
 // --- connect texts ---------------------------------------------------------------------------
 
 QList<QPair<QString, QString>> parseConnect(const QString &connect)
@@ -506,13 +573,9 @@ std::shared_ptr<Database> Workspace::open(const QString &file, bool exclusive, b
         engine.fail(3051, QStringLiteral("Impossibile aprire il file '%1' (%2).").arg(path, detail), SrcWorkspace);
     }
     std::unique_ptr<sqlite3, int (*)(sqlite3 *)> guard(raw, sqlite3_close_v2);
-    sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, 0);
+    configure(raw);
 
     auto run = [&](const char *sql) { return sqlite3_exec(raw, sql, nullptr, nullptr, nullptr); };
-    auto inUse = [&]() {
-        engine.fail(dberr::FileInUse, QStringLiteral("Impossibile usare '%1'; file già in uso.").arg(path), SrcWorkspace);
-    };
     if (exclusive) {
         run("PRAGMA locking_mode=EXCLUSIVE");
         // Taking the lock once keeps it for as long as the connection lives.
@@ -522,35 +585,19 @@ std::shared_ptr<Database> Workspace::open(const QString &file, bool exclusive, b
     } else {
         rc = run("SELECT count(*) FROM sqlite_master");
     }
+    // The busy timeout has waited for other users' writes to end: a lock still held is an
+    // exclusive user's.
     if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
-        inUse();
+        engine.fail(dberr::FileInUse, QStringLiteral("Impossibile usare '%1'; file già in uso.").arg(path), SrcWorkspace);
     if (rc != SQLITE_OK) {
         const EngineError e = mapError(rc, raw, QString());
         engine.fail(e.Number == dberr::NotADatabase ? e.Number : dberr::NotADatabase,
                     QStringLiteral("Formato di database '%1' non riconosciuto (%2).").arg(path, sqliteMessage(raw)), SrcWorkspace);
     }
-
-    // Password check: the salted key in the private table must match.
-    sqlite3_stmt *stmt = nullptr;
-    rc = sqlite3_prepare_v2(raw, "SELECT salt, hash, iterations FROM lx_security WHERE name = 'password'", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK) {
-        bool ok = false;
-        if (sqlite3_step(stmt) == SQLITE_ROW) {
-            const QByteArray salt(static_cast<const char *>(sqlite3_column_blob(stmt, 0)), sqlite3_column_bytes(stmt, 0));
-            const QByteArray hash(static_cast<const char *>(sqlite3_column_blob(stmt, 1)), sqlite3_column_bytes(stmt, 1));
-            const int iterations = sqlite3_column_int(stmt, 2);
-            ok = !password.isEmpty() && iterations > 0 && constantTimeEqual(deriveKey(password, salt, iterations), hash);
-        }
-        sqlite3_finalize(stmt);
-        if (!ok)
-            engine.fail(dberr::BadPassword, QStringLiteral("Password non valida per il database '%1'.").arg(path), SrcWorkspace);
-    } else {
-        sqlite3_finalize(stmt);
-    }
+    checkPassword(raw, path, password);
 
     if (readOnly && exclusive && run("PRAGMA query_only = 1") != SQLITE_OK)
         engine.fail(dberr::ReadOnly, QStringLiteral("Impossibile aprire '%1' in sola lettura (%2).").arg(path, sqliteMessage(raw)), SrcWorkspace);
-    sqlite3_busy_timeout(raw, 1000);
     if (!registerJetFunctions(raw))
         engine.fail(3146, QStringLiteral("Impossibile registrare le funzioni SQL (%1).").arg(sqliteMessage(raw)), SrcWorkspace);
     const bool ro = readOnly || sqlite3_db_readonly(raw, "main") == 1;
@@ -603,16 +650,31 @@ std::shared_ptr<Database> Workspace::CreateDatabase(const QString &file, const Q
 {
     Engine &engine = Engine::instance();
     const QFileInfo info(file);
-    if (info.exists())
-        engine.fail(dberr::DatabaseExists, QStringLiteral("Il database '%1' esiste già.").arg(file), SrcWorkspace);
     const QString path = info.absoluteFilePath();
+    // The file is made here, exclusively: a file that exists (or a link where the name is) is
+    // never opened, written or removed.
+    {
+        QFile created(path);
+        if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+                engine.fail(dberr::DatabaseExists, QStringLiteral("Il database '%1' esiste già.").arg(file), SrcWorkspace);
+            engine.fail(3044, QStringLiteral("Percorso non valido per il database '%1' (%2).").arg(path, created.errorString()), SrcWorkspace);
+        }
+    }
+    auto discard = [&](const QString &detail) {
+        QFile::remove(path);
+        engine.fail(3044, QStringLiteral("Impossibile creare il database '%1' (%2).").arg(path, detail), SrcWorkspace);
+    };
     sqlite3 *raw = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<sqlite3, int (*)(sqlite3 *)> guard(raw, sqlite3_close_v2);
-    if (rc != SQLITE_OK)
-        engine.fail(3044, QStringLiteral("Percorso non valido per il database '%1' (%2).").arg(path, sqliteMessage(raw)), SrcWorkspace);
+    if (rc != SQLITE_OK) {
+        const QString detail = sqliteMessage(raw);
+        guard.reset();
+        discard(detail);
+    }
     sqlite3_extended_result_codes(raw, 1);
-    // Writing the header makes the file exist on disk at once.
+    // Writing the header makes the file a database at once.
     rc = sqlite3_exec(raw, "PRAGMA application_id = 1280835585", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && !password.isEmpty()) {
         QByteArray salt(16, '\0');
@@ -634,8 +696,7 @@ std::shared_ptr<Database> Workspace::CreateDatabase(const QString &file, const Q
     if (rc != SQLITE_OK) {
         const QString detail = sqliteMessage(raw);
         guard.reset();
-        QFile::remove(path);
-        engine.fail(3044, QStringLiteral("Impossibile creare il database '%1' (%2).").arg(path, detail), SrcWorkspace);
+        discard(detail);
     }
     guard.reset();
     return open(path, false, false, password, false);
@@ -780,21 +841,33 @@ void Database::Execute(const QString &sql)
     // sqlite3_changes keeps the count of the last INSERT, UPDATE or DELETE across other
     // statements: DDL changes no rows.
     const StatementKind kind = statementKind(sql);
+    if (kind == StatementKind::Create || kind == StatementKind::Alter)
+        ensureYesNoRules();
     const bool dml = kind == StatementKind::Insert || kind == StatementKind::Update || kind == StatementKind::Delete;
     m_affected = dml ? sqlite3_changes(m_db) : 0;
 }
 
-QStringList Database::tableNames() const
+QStringList Database::firstColumn(const char *sql) const
 {
     checkOpen();
-    QStringList names;
+    QStringList values;
     sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name NOT LIKE 'lx\\_%' ESCAPE '\\' ORDER BY name",
-                       -1, &stmt, nullptr);
-    while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
-        names << cText(sqlite3_column_text(stmt, 0), sqlite3_column_bytes(stmt, 0));
+    int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            values << cText(sqlite3_column_text(stmt, 0), sqlite3_column_bytes(stmt, 0));
+    }
+    const int ext = sqlite3_extended_errcode(m_db);
     sqlite3_finalize(stmt);
-    return names;
+    if (rc != SQLITE_DONE)
+        failSqlite(ext, m_db, QString::fromUtf8(sql), SrcDatabase);
+    return values;
+}
+
+QStringList Database::tableNames() const
+{
+    return firstColumn("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                       "AND name NOT LIKE 'lx\\_%' ESCAPE '\\' ORDER BY name");
 }
 
 std::shared_ptr<TableDef> Database::TableDefs(const QString &name)
@@ -811,22 +884,46 @@ void Database::begin()
     ++m_transDepth;
 }
 
+// The depth changes only once the statement succeeded: a COMMIT refused while another user
+// reads leaves the transaction open, to be committed again or rolled back.
 void Database::commit()
 {
     if (m_transDepth == 0)
         Engine::instance().fail(3034, QStringLiteral("Commit o rollback senza una transazione avviata con BeginTrans."), SrcWorkspace);
-    --m_transDepth;
-    exec(m_transDepth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE lx_%1").arg(m_transDepth), SrcWorkspace);
+    const int inner = m_transDepth - 1;
+    exec(inner == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE lx_%1").arg(inner), SrcWorkspace);
+    m_transDepth = inner;
 }
 
 void Database::rollback()
 {
     if (m_transDepth == 0)
         Engine::instance().fail(3034, QStringLiteral("Commit o rollback senza una transazione avviata con BeginTrans."), SrcWorkspace);
-    --m_transDepth;
-    exec(m_transDepth == 0 ? QStringLiteral("ROLLBACK")
-                           : QStringLiteral("ROLLBACK TO lx_%1; RELEASE lx_%1").arg(m_transDepth),
-         SrcWorkspace);
+    const int inner = m_transDepth - 1;
+    exec(inner == 0 ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TO lx_%1; RELEASE lx_%1").arg(inner), SrcWorkspace);
+    m_transDepth = inner;
+}
+
+// A Yes/No column keeps Jet's two values: 0 and -1 (True). Any other value written to it is
+// stored as -1, so that "= True", "= -1" and "<> 0" find the same rows.
+void Database::ensureYesNoRules()
+{
+    const QStringList tables = firstColumn("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                           "AND name NOT LIKE 'lx\\_%' ESCAPE '\\' AND sql NOT LIKE '%WITHOUT ROWID%'");
+    for (const QString &table : tables) {
+        const TableDef def(shared_from_this(), table);
+        for (const auto &field : def.fields()) {
+            if (field->Type() != dbBoolean)
+                continue;
+            const QString t = quoteIdent(table), c = quoteIdent(field->Name());
+            const QString tag = QString(table + QLatin1Char('_') + field->Name()).replace(QLatin1Char('"'), QLatin1Char('_'));
+            const QString when = QStringLiteral("WHEN NEW.%1 IS NOT NULL AND NEW.%1 NOT IN (0, -1) BEGIN UPDATE %2 SET %1 = -1 WHERE rowid = NEW.rowid; END").arg(c, t);
+            exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 ").arg(quoteIdent(QStringLiteral("lx_yn_ins_") + tag), t) + when,
+                 SrcTableDef);
+            exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON %3 ").arg(quoteIdent(QStringLiteral("lx_yn_upd_") + tag), c, t) + when,
+                 SrcTableDef);
+        }
+    }
 }
 
 // --- TableDef --------------------------------------------------------------------------------
@@ -849,8 +946,10 @@ std::vector<std::shared_ptr<FieldDef>> TableDef::fields() const
     std::vector<std::shared_ptr<FieldDef>> out;
     sqlite3_stmt *stmt = nullptr;
     const QByteArray sql = QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(m_name)).toUtf8();
-    sqlite3_prepare_v2(m_db->m_db, sql.constData(), -1, &stmt, nullptr);
-    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+    int rc = sqlite3_prepare_v2(m_db->m_db, sql.constData(), -1, &stmt, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        if ((rc = sqlite3_step(stmt)) != SQLITE_ROW)
+            break;
         const QString name = cText(sqlite3_column_text(stmt, 1), sqlite3_column_bytes(stmt, 1));
         const QString decl = cText(sqlite3_column_text(stmt, 2), sqlite3_column_bytes(stmt, 2));
         static const QRegularExpression sizeRe(QStringLiteral(R"(\(\s*(\d+))"));
@@ -859,7 +958,10 @@ std::vector<std::shared_ptr<FieldDef>> TableDef::fields() const
         f->Required = sqlite3_column_int(stmt, 3) != 0;
         out.push_back(f);
     }
+    const int ext = sqlite3_extended_errcode(m_db->m_db);
     sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        failSqlite(ext, m_db->m_db, QString::fromUtf8(sql), SrcTableDef);
     return out;
 }
 
@@ -929,6 +1031,8 @@ void TableDef::AppendField(const FieldDef &field)
     const bool textual = field.Type() == dbText || field.Type() == dbMemo || field.Type() == dbChar;
     if (textual && !field.AllowZeroLength)
         trigger(QStringLiteral("zl"), QStringLiteral("NEW.%1 = ''").arg(col), QStringLiteral("lx_zerolength:") + field.Name());
+    if (field.Type() == dbBoolean)
+        m_db->ensureYesNoRules();
 }
 
 // --- Recordset -------------------------------------------------------------------------------
@@ -1052,6 +1156,9 @@ void Recordset::checkOpen() const
 {
     if (!m_open)
         Engine::instance().fail(dberr::ObjectClosed, QStringLiteral("Oggetto non valido o non più impostato: il recordset è chiuso."), SrcRecordset);
+    // Closing a database closes its recordsets.
+    if (!m_db->isOpen())
+        Engine::instance().fail(dberr::ObjectClosed, QStringLiteral("Oggetto non valido o non più impostato: il database '%1' del recordset è chiuso.").arg(m_db->Name()), SrcRecordset);
 }
 
 bool Recordset::Eof() const
@@ -1195,7 +1302,7 @@ Field Recordset::Fields(const Variant &indexOrName) const
         const QString name = indexOrName.toString();
         for (int i = 0; i < FieldCount(); ++i)
             if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
-                return Field(this, i);
+                return Field(shared_from_this(), i);
         // "Field" also finds "Table.Field" when only one table has it.
         int found = -1;
         for (int i = 0; i < FieldCount(); ++i) {
@@ -1205,13 +1312,13 @@ Field Recordset::Fields(const Variant &indexOrName) const
                 found = found < 0 ? i : -2;
         }
         if (found >= 0)
-            return Field(this, found);
+            return Field(shared_from_this(), found);
         Engine::instance().fail(dberr::ItemNotFound, QStringLiteral("Elemento non trovato in questo insieme: campo '%1'.").arg(name), SrcRecordset);
     }
     const int index = indexOrName.isNull() || indexOrName.isEmpty() ? -1 : indexOrName.toLong();
     if (index < 0 || index >= FieldCount())
         Engine::instance().fail(dberr::ItemNotFound, QStringLiteral("Elemento non trovato in questo insieme: campo %1.").arg(index), SrcRecordset);
-    return Field(this, index);
+    return Field(shared_from_this(), index);
 }
 
 void Recordset::Close()

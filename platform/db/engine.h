@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,7 @@ inline constexpr int OdbcFailed = 3151;
 inline constexpr int ObjectClosed = 3420;
 inline constexpr int NotADatabase = 3343;
 inline constexpr int RequiredField = 3314;
+inline constexpr int OutOfMemory = 3035;
 inline constexpr int ZeroLength = 3315;
 }
 
@@ -60,11 +62,11 @@ struct EngineError
     QString Description;
 };
 
-// A field of a recordset's current row.
+// A field of a recordset's current row. It keeps its recordset alive.
 class Field
 {
 public:
-    Field(const Recordset *rs, int index) : m_rs(rs), m_index(index) {}
+    Field(std::shared_ptr<const Recordset> rs, int index) : m_rs(std::move(rs)), m_index(index) {}
     // The value in the current row, as a variant of the field's kind; Null when null.
     // Error 3021 without a current row.
     [[nodiscard]] Variant Value() const;
@@ -74,11 +76,11 @@ public:
     [[nodiscard]] int Size() const;
 
 private:
-    const Recordset *m_rs;
+    std::shared_ptr<const Recordset> m_rs;
     int m_index;
 };
 
-class Recordset : public Object
+class Recordset : public Object, public std::enable_shared_from_this<Recordset>
 {
 public:
     ~Recordset() override;
@@ -191,7 +193,7 @@ public:
     [[nodiscard]] int RecordsAffected() const { return m_affected; }
     // The definition of an existing table; error 3265 when there is none.
     [[nodiscard]] std::shared_ptr<TableDef> TableDefs(const QString &name);
-    // Names of the user's tables.
+    // Names of the user's tables; the engine's error when the list cannot be read.
     [[nodiscard]] QStringList tableNames() const;
     void Close();
     [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
@@ -213,6 +215,9 @@ private:
     // Prepares a Jet statement; errors mapped to the engine's numbers.
     sqlite3_stmt *prepare(const QString &jetSql, const QString &source);
     void exec(const QString &sqliteSql, const QString &source);
+    void ensureYesNoRules();
+    // The first column of every row of a query on the schema; the engine's error on failure.
+    [[nodiscard]] QStringList firstColumn(const char *sql) const;
 
     sqlite3 *m_db;
     QString m_name;
@@ -277,6 +282,12 @@ public:
     // Errors of the last failed engine call, in order.
     [[nodiscard]] const std::vector<EngineError> &Errors() const { return m_errors; }
 
+    // How long a connection waits for another user's lock to go before a statement or an
+    // opening fails (3008 for a locked table, 3045 for a file in exclusive use), in
+    // milliseconds; applies to connections opened afterwards. 5000 by default.
+    [[nodiscard]] int busyTimeout() const { return m_busyTimeout; }
+    void setBusyTimeout(int milliseconds) { m_busyTimeout = std::max(0, milliseconds); }
+
     // Records a failure in the error list and throws it.
     [[noreturn]] void fail(int number, const QString &description, const QString &source);
     void removeWorkspace(const Workspace *ws);
@@ -285,6 +296,7 @@ private:
     Engine();
     std::vector<std::shared_ptr<Workspace>> m_workspaces;
     std::vector<EngineError> m_errors;
+    int m_busyTimeout = 5000;
 };
 
 // Reads the attributes of a connect text ("ODBC;DRIVER={x};DBQ=y;PWD=z;"): keys in upper case;

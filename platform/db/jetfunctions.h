@@ -10,6 +10,10 @@ struct sqlite3_value;
 
 namespace lx::db {
 
+// The longest text or blob a statement may make, in bytes (UTF-8): beyond it the statement fails
+// with the engine's out-of-memory error instead of taking gigabytes.
+inline constexpr int MaxTextBytes = 100'000'000;
+
 // Registers every Jet function on the connection. Returns false when SQLite refused one.
 bool registerJetFunctions(sqlite3 *db);
 

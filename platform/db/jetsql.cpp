@@ -84,11 +84,66 @@ double parseJetDate(const QString &body)
     return serial;
 }
 
+// The deepest nesting of parentheses and signs a statement may have: far beyond any real query,
+// far below what the translator's recursion can take.
+constexpr int MaxDepth = 200;
+
+// &Hxxxx and &Oxxx: a hexadecimal or octal integer. Up to four hexadecimal (six octal) digits are
+// a 16-bit value and eight (eleven) a 32-bit one, each read as signed as in the classic language
+// (&HFFFF is -1); a trailing & makes it 32-bit (&HFFFF& is 65535).
+bool readRadixLiteral(const QString &sql, qsizetype &i, QString *text)
+{
+    const qsizetype n = sql.size();
+    if (i + 2 >= n || sql.at(i) != QLatin1Char('&'))
+        return false;
+    const QChar kind = sql.at(i + 1).toUpper();
+    const int base = kind == QLatin1Char('H') ? 16 : kind == QLatin1Char('O') ? 8 : 0;
+    if (base == 0)
+        return false;
+    auto digitValue = [base](QChar c) {
+        const char16_t u = c.unicode();
+        int d = 99;
+        if (u >= u'0' && u <= u'9')
+            d = u - u'0';
+        else if (u >= u'a' && u <= u'f')
+            d = u - u'a' + 10;
+        else if (u >= u'A' && u <= u'F')
+            d = u - u'A' + 10;
+        return d < base ? d : -1;
+    };
+    qsizetype j = i + 2;
+    quint64 value = 0;
+    int digits = 0;
+    for (int d; j < n && (d = digitValue(sql.at(j))) >= 0; ++j) {
+        if (++digits > (base == 16 ? 8 : 11))
+            throw SyntaxError(QStringLiteral("costante %1 troppo lunga").arg(sql.mid(i, j - i + 1)));
+        value = value * static_cast<quint64>(base) + static_cast<quint64>(d);
+    }
+    if (digits == 0)
+        return false;
+    const bool longSuffix = j < n && sql.at(j) == QLatin1Char('&');
+    if (longSuffix)
+        ++j;
+    if (value > 0xFFFFFFFFull)
+        throw SyntaxError(QStringLiteral("costante %1 troppo grande").arg(sql.mid(i, j - i)));
+    qint64 result;
+    if (value <= (base == 16 ? 0xFFFFu : 0177777u) && !longSuffix)
+        result = static_cast<qint16>(static_cast<quint16>(value));
+    else
+        result = static_cast<qint32>(static_cast<quint32>(value));
+    *text = QString::number(result);
+    i = j;
+    return true;
+}
+
 Toks tokenize(const QString &sql)
 {
     Toks out;
     qsizetype i = 0;
     const qsizetype n = sql.size();
+    // SQLite reads a statement up to a NUL: whatever followed would silently be dropped.
+    if (sql.contains(QChar(0)))
+        throw SyntaxError(QStringLiteral("carattere NUL nell'istruzione"));
     while (i < n) {
         Tok t;
         const qsizetype wsStart = i;
@@ -149,6 +204,9 @@ Toks tokenize(const QString &sql)
             t.kind = Tok::String;
             t.text = quoteString(content);
             i = j;
+        } else if (QString radix; c == QLatin1Char('&') && readRadixLiteral(sql, i, &radix)) {
+            t.kind = Tok::Number;
+            t.text = radix;
         } else if (c == QLatin1Char('#')) {
             const qsizetype end = sql.indexOf(QLatin1Char('#'), i + 1);
             if (end < 0)
@@ -183,12 +241,48 @@ Toks tokenize(const QString &sql)
     return out;
 }
 
+// Appends a piece of SQL text, never letting two pieces meet as "--" or "/*": SQLite would read
+// a comment there and drop the rest of the statement.
+void appendSql(QString &s, const QString &piece)
+{
+    if (!s.isEmpty() && !piece.isEmpty()
+        && ((s.back() == QLatin1Char('-') && piece.front() == QLatin1Char('-'))
+            || (s.back() == QLatin1Char('/') && piece.front() == QLatin1Char('*'))))
+        s += QLatin1Char(' ');
+    s += piece;
+}
+
 QString join(const Toks &toks, std::size_t from, std::size_t to)
 {
     QString s;
-    for (std::size_t k = from; k < to; ++k)
-        s += (k == from ? QString() : toks[k].ws) + toks[k].text;
+    for (std::size_t k = from; k < to; ++k) {
+        if (k != from)
+            appendSql(s, toks[k].ws);
+        appendSql(s, toks[k].text);
+    }
     return s;
+}
+
+// True when the SQLite text holds "--" or "/*" outside literals and quoted names.
+bool hasCommentMark(const QString &sql)
+{
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            continue;
+        }
+        const QChar next = i + 1 < sql.size() ? sql.at(i + 1) : QChar();
+        if ((c == QLatin1Char('-') && next == QLatin1Char('-')) || (c == QLatin1Char('/') && next == QLatin1Char('*')))
+            return true;
+    }
+    return false;
 }
 
 Tok composite(const QString &ws, const QString &text)
@@ -211,7 +305,9 @@ const QSet<QString> &jetFunctions()
         QStringLiteral("NOW"), QStringLiteral("DATE"), QStringLiteral("YEAR"), QStringLiteral("MONTH"),
         QStringLiteral("DAY"), QStringLiteral("HOUR"), QStringLiteral("MINUTE"), QStringLiteral("SECOND"),
         QStringLiteral("FORMAT"), QStringLiteral("CBOOL"), QStringLiteral("CDATE"), QStringLiteral("SPACE"),
-        QStringLiteral("STR"), QStringLiteral("ISNULL")};
+        QStringLiteral("STR"), QStringLiteral("ISNULL"), QStringLiteral("CHR"), QStringLiteral("DATEADD"),
+        QStringLiteral("DATEDIFF"), QStringLiteral("DATEPART"), QStringLiteral("DATESERIAL"), QStringLiteral("DATEVALUE"),
+        QStringLiteral("TIMESERIAL"), QStringLiteral("TIMEVALUE"), QStringLiteral("WEEKDAY")};
     return names;
 }
 
@@ -261,6 +357,209 @@ QString quoteName(const QString &name)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
+// Binary operators of Jet expressions with their precedence (higher binds tighter).
+enum class Op { None, Pow, Mul, Div, IntDiv, Mod, Add, Sub, Cat };
+
+int precedence(Op op)
+{
+    switch (op) {
+    case Op::Pow: return 7;
+    case Op::Mul: case Op::Div: return 5;
+    case Op::IntDiv: return 4;
+    case Op::Mod: return 3;
+    case Op::Add: case Op::Sub: return 2;
+    case Op::Cat: return 1;
+    case Op::None: break;
+    }
+    return 0;
+}
+
+// Unary signs bind looser than ^ (-2^2 is -4) and tighter than everything else.
+constexpr int SignPrecedence = 6;
+
+Op binaryOp(const Tok &t)
+{
+    if (t.kind == Tok::Word)
+        return t.is("MOD") ? Op::Mod : Op::None;
+    if (t.kind != Tok::Punct || t.text.size() != 1)
+        return Op::None;
+    switch (t.text.front().unicode()) {
+    case u'^': return Op::Pow;
+    case u'*': return Op::Mul;
+    case u'/': return Op::Div;
+    case u'\\': return Op::IntDiv;
+    case u'+': return Op::Add;
+    case u'-': return Op::Sub;
+    case u'&': return Op::Cat;
+    default: return Op::None;
+    }
+}
+
+// Parses the operands between two boundaries of one level (tokens [begin, end), parentheses
+// and function calls already single tokens) and writes each as one token.
+class OperandParser
+{
+public:
+    OperandParser(const Toks &toks, std::size_t begin, std::size_t end) : m_toks(toks), m_p(begin), m_begin(begin), m_end(end) {}
+
+    void run(Toks &out)
+    {
+        while (m_p < m_end) {
+            const Tok &t = m_toks[m_p];
+            // SELECT *, Count(*): a star alone between boundaries.
+            if (t.punct("*") && m_p == m_begin && m_p + 1 == m_end) {
+                out.push_back(t);
+                ++m_p;
+                continue;
+            }
+            // Punctuation that is no Jet operator (!, %, ...) is passed on as it stands.
+            if (t.kind == Tok::Punct && binaryOp(t) == Op::None && !t.punct(".")) {
+                out.push_back(t);
+                ++m_p;
+                continue;
+            }
+            Operand o = parse(1);
+            Tok r;
+            r.kind = o.kind;
+            r.ws = o.ws;
+            r.text = o.finish();
+            out.push_back(std::move(r));
+        }
+    }
+
+private:
+    struct Operand
+    {
+        QString text;
+        Tok::Kind kind = Tok::Group;
+        QString ws;
+        QStringList cat;  // the operands of a & chain, joined at the end
+
+        QString finish()
+        {
+            if (!cat.isEmpty()) {
+                text = QStringLiteral("jet_cat(") + cat.join(QStringLiteral(", ")) + QLatin1Char(')');
+                cat.clear();
+            }
+            return text;
+        }
+    };
+
+    Operand parse(int minPrecedence)
+    {
+        Depth guard(m_depth);
+        Operand lhs = unary();
+        while (m_p < m_end) {
+            const Tok &t = m_toks[m_p];
+            const Op op = binaryOp(t);
+            if (op == Op::None || precedence(op) < minPrecedence)
+                break;
+            ++m_p;
+            // Left-associative: the right operand binds only tighter operators.
+            Operand rhs = parse(precedence(op) + 1);
+            lhs = combine(op, std::move(lhs), std::move(rhs));
+        }
+        return lhs;
+    }
+
+    Operand unary()
+    {
+        if (m_p < m_end && (m_toks[m_p].punct("-") || m_toks[m_p].punct("+"))) {
+            const Tok &sign = m_toks[m_p++];
+            Depth guard(m_depth);
+            Operand o = parse(SignPrecedence + 1);
+            if (sign.text == QLatin1String("+")) {
+                o.ws = sign.ws;
+                return o;
+            }
+            QString inner = o.finish();
+            if (inner.startsWith(QLatin1Char('-')) || inner.startsWith(QLatin1Char('+')))
+                inner = QLatin1Char('(') + inner + QLatin1Char(')');
+            return Operand{QLatin1Char('-') + inner, Tok::Group, sign.ws, {}};
+        }
+        return primary();
+    }
+
+    Operand primary()
+    {
+        if (m_p >= m_end)
+            throw SyntaxError(m_p > m_begin ? QStringLiteral("operando mancante dopo %1").arg(m_toks[m_p - 1].text)
+                                            : QStringLiteral("operando mancante"));
+        const Tok &t = m_toks[m_p];
+        const bool operand = (t.kind == Tok::Word && !t.is("MOD")) || t.kind == Tok::Name || t.kind == Tok::String
+            || t.kind == Tok::Number || t.kind == Tok::Group;
+        if (!operand)
+            throw SyntaxError(QStringLiteral("operando mancante prima di %1").arg(t.text));
+        ++m_p;
+        Operand o{t.text, t.kind, t.ws, {}};
+        // t.a, [t].[a], t.*: one qualified name.
+        while (m_p + 1 < m_end && m_toks[m_p].punct(".")
+               && (m_toks[m_p + 1].kind == Tok::Word || m_toks[m_p + 1].kind == Tok::Name || m_toks[m_p + 1].punct("*"))) {
+            o.text += m_toks[m_p].ws + QLatin1Char('.') + m_toks[m_p + 1].ws + m_toks[m_p + 1].text;
+            o.kind = Tok::Name;
+            m_p += 2;
+        }
+        return o;
+    }
+
+    static Operand combine(Op op, Operand lhs, Operand rhs)
+    {
+        const QString ws = lhs.ws;
+        if (op == Op::Cat) {
+            if (lhs.cat.isEmpty())
+                lhs.cat << lhs.finish();
+            lhs.cat << rhs.finish();
+            lhs.kind = Tok::Group;
+            return lhs;
+        }
+        const QString a = lhs.finish(), b = rhs.finish();
+        auto call = [&](const char *name) {
+            return Operand{QLatin1String(name) + QLatin1Char('(') + a + QStringLiteral(", ") + b + QLatin1Char(')'), Tok::Group, ws, {}};
+        };
+        switch (op) {
+        case Op::Pow: return call("jet_pow");
+        case Op::Div: return call("jet_div");
+        case Op::IntDiv: return call("jet_idiv");
+        case Op::Mod: return call("jet_mod");
+        case Op::Add: return call("jet_add");
+        case Op::Sub: return call("jet_sub");
+        case Op::Mul: {
+            QString text = a;
+            appendSql(text, QStringLiteral(" * "));
+            appendSql(text, b);
+            return Operand{text, Tok::Group, ws, {}};
+        }
+        case Op::Cat:
+        case Op::None: break;
+        }
+        return lhs;
+    }
+
+    // Counts the recursion of the parser: deep chains of signs or operators are refused long
+    // before the stack is at risk.
+    class Depth
+    {
+    public:
+        explicit Depth(int &depth) : m_depth(depth)
+        {
+            if (++m_depth > MaxDepth)
+                throw SyntaxError(QStringLiteral("espressione troppo annidata"));
+        }
+        ~Depth() { --m_depth; }
+        Depth(const Depth &) = delete;
+        Depth &operator=(const Depth &) = delete;
+
+    private:
+        int &m_depth;
+    };
+
+    const Toks &m_toks;
+    std::size_t m_p;
+    std::size_t m_begin;
+    std::size_t m_end;
+    int m_depth = 0;
+};
+
 class Translator
 {
 public:
@@ -275,14 +574,16 @@ public:
         if (first == QLatin1String("CREATE") || first == QLatin1String("ALTER") || first == QLatin1String("DROP"))
             return ddl(toks);
         std::size_t pos = 0;
-        Toks out = level(toks, pos, true);
+        Toks out = level(toks, pos, true, 0);
         return join(out, 0, out.size()).trimmed();
     }
 
 private:
     // Translates tokens up to the closing parenthesis of this level (or the end).
-    Toks level(const Toks &in, std::size_t &pos, bool top)
+    Toks level(const Toks &in, std::size_t &pos, bool top, int depth)
     {
+        if (depth > MaxDepth)
+            throw SyntaxError(QStringLiteral("troppi livelli di parentesi"));
         Toks out;
         while (pos < in.size()) {
             const Tok &t = in[pos];
@@ -293,7 +594,7 @@ private:
             }
             if (t.punct("(")) {
                 ++pos;
-                Toks inner = level(in, pos, false);
+                Toks inner = level(in, pos, false, depth + 1);
                 if (pos >= in.size() || !in[pos].punct(")"))
                     throw SyntaxError(QStringLiteral("parentesi non chiusa"));
                 ++pos;
@@ -304,7 +605,7 @@ private:
                 const bool jetFunction = !out.empty() && out.back().kind == Tok::Word && !afterInto
                     && jetFunctions().contains(out.back().upper());
                 if (!out.empty() && out.back().kind == Tok::Word && (jetFunction || !isBoundary(out.back()))
-                    && !out.back().is("TOP")) {
+                    && !out.back().is("TOP") && !out.back().is("MOD")) {
                     Tok &fn = out.back();
                     if (jetFunction)
                         fn.text = QStringLiteral("jet_") + fn.text.toLower();
@@ -320,8 +621,9 @@ private:
         }
         rewriteWords(out);
         rewriteTop(out, top);
-        out = rewriteConcat(out);
+        out = rewriteOperators(out);
         out = rewriteLike(out);
+        rewriteCollation(out);
         return out;
     }
 
@@ -331,8 +633,6 @@ private:
             Tok &t = toks[k];
             const bool afterDot = k > 0 && toks[k - 1].punct(".");
             if (t.kind == Tok::Punct) {
-                if (t.text == QLatin1String("\\") || t.text == QLatin1String("^"))
-                    throw SyntaxError(QStringLiteral("operatore %1 non supportato").arg(t.text));
                 if (t.text == QLatin1String("?"))
                     throw SyntaxError(QStringLiteral("parametro ? non supportato"));
                 continue;
@@ -356,12 +656,13 @@ private:
                     ++j;
                 if (j < toks.size() && j > k + 1)
                     toks.erase(toks.begin() + static_cast<std::ptrdiff_t>(k + 1), toks.begin() + static_cast<std::ptrdiff_t>(j));
-            } else if (up == QLatin1String("TRUE") || up == QLatin1String("FALSE")) {
+            } else if (up == QLatin1String("TRUE") || up == QLatin1String("YES")) {
+                // Jet's True is -1 (all bits set), as Yes/No columns store it.
                 t.kind = Tok::Number;
-                t.text = up == QLatin1String("TRUE") ? QStringLiteral("1") : QStringLiteral("0");
-            } else if (up == QLatin1String("MOD")) {
-                t.kind = Tok::Punct;
-                t.text = QStringLiteral("%");
+                t.text = QStringLiteral("-1");
+            } else if (up == QLatin1String("FALSE") || up == QLatin1String("NO")) {
+                t.kind = Tok::Number;
+                t.text = QStringLiteral("0");
             } else if ((up == QLatin1String("ORDER") || up == QLatin1String("GROUP")) && next != QLatin1String("BY")) {
                 t.text = quoteName(t.text);
             } else if (up == QLatin1String("TABLE") && prev != QLatin1String("CREATE") && prev != QLatin1String("DROP")
@@ -381,79 +682,99 @@ private:
         }
     }
 
-    // Splits a level into operands between boundaries: [begin, end) ranges.
-    static std::vector<std::pair<std::size_t, std::size_t>> segments(const Toks &toks)
-    {
-        std::vector<std::pair<std::size_t, std::size_t>> segs;
-        std::size_t start = 0;
-        for (std::size_t k = 0; k <= toks.size(); ++k) {
-            if (k == toks.size() || isBoundary(toks[k])) {
-                segs.emplace_back(start, k);
-                start = k + 1;
-            }
-        }
-        return segs;
-    }
-
-    // a & b & c → jet_cat(a, b, c): Jet joins texts, with Null counting as an empty text.
-    static Toks rewriteConcat(const Toks &toks)
+    // Rewrites the operators of every operand between boundaries with Jet's meaning and
+    // precedence: ^, unary signs, * and /, \, Mod, + and -, & (from the tightest). / divides as
+    // floating point, \ and Mod round their operands to whole numbers, + joins two texts and adds
+    // days to dates, - subtracts dates, & joins texts with Null as empty text: each of these
+    // becomes a registered jet_ function; * stays SQLite's. Qualified names (t.a, t.*) stay
+    // names; operands written side by side (a table and its alias) are kept apart.
+    static Toks rewriteOperators(const Toks &toks)
     {
         Toks out;
+        out.reserve(toks.size());
         std::size_t k = 0;
-        for (const auto &[b, e] : segments(toks)) {
-            for (; k < b; ++k)
-                out.push_back(toks[k]);
-            bool hasAmp = false;
-            for (std::size_t j = b; j < e; ++j)
-                hasAmp = hasAmp || toks[j].punct("&");
-            if (!hasAmp) {
-                for (; k < e; ++k)
-                    out.push_back(toks[k]);
+        while (k < toks.size()) {
+            if (isBoundary(toks[k])) {
+                out.push_back(toks[k++]);
                 continue;
             }
-            QStringList args;
-            std::size_t from = b;
-            for (std::size_t j = b; j <= e; ++j) {
-                if (j == e || toks[j].punct("&")) {
-                    if (j == from)
-                        throw SyntaxError(QStringLiteral("operando mancante per &"));
-                    args << join(toks, from, j).trimmed();
-                    from = j + 1;
-                }
-            }
-            out.push_back(composite(toks[b].ws, QStringLiteral("jet_cat(") + args.join(QStringLiteral(", ")) + QLatin1Char(')')));
+            std::size_t e = k;
+            while (e < toks.size() && !isBoundary(toks[e]))
+                ++e;
+            OperandParser(toks, k, e).run(out);
             k = e;
         }
-        for (; k < toks.size(); ++k)
-            out.push_back(toks[k]);
         return out;
     }
 
     // a LIKE p → jet_like(a, p): Jet patterns (* ? # [list] [!list]) without regard to case.
-    static Toks rewriteLike(Toks toks)
+    // One pass: the left operand is taken back from what is already written.
+    static Toks rewriteLike(const Toks &toks)
     {
-        for (std::size_t k = 0; k < toks.size(); ++k) {
-            if (!toks[k].is("LIKE"))
+        Toks out;
+        out.reserve(toks.size());
+        std::size_t k = 0;
+        while (k < toks.size()) {
+            if (!toks[k].is("LIKE")) {
+                out.push_back(toks[k++]);
                 continue;
-            const bool negated = k > 0 && toks[k - 1].is("NOT");
-            const std::size_t leftEnd = negated ? k - 1 : k;
-            std::size_t leftBegin = leftEnd;
-            while (leftBegin > 0 && !isBoundary(toks[leftBegin - 1]))
+            }
+            const bool negated = !out.empty() && out.back().is("NOT");
+            if (negated)
+                out.pop_back();
+            std::size_t leftBegin = out.size();
+            while (leftBegin > 0 && !isBoundary(out[leftBegin - 1]))
                 --leftBegin;
             std::size_t rightEnd = k + 1;
             while (rightEnd < toks.size() && !isBoundary(toks[rightEnd]))
                 ++rightEnd;
-            if (leftBegin == leftEnd || rightEnd == k + 1)
+            if (leftBegin == out.size() || rightEnd == k + 1)
                 throw SyntaxError(QStringLiteral("operando mancante per LIKE"));
             const QString text = (negated ? QStringLiteral("NOT ") : QString()) + QStringLiteral("jet_like(")
-                + join(toks, leftBegin, leftEnd).trimmed() + QStringLiteral(", ")
-                + join(toks, k + 1, rightEnd).trimmed() + QLatin1Char(')');
-            const QString ws = toks[leftBegin].ws;
-            toks.erase(toks.begin() + static_cast<std::ptrdiff_t>(leftBegin), toks.begin() + static_cast<std::ptrdiff_t>(rightEnd));
-            toks.insert(toks.begin() + static_cast<std::ptrdiff_t>(leftBegin), composite(ws, text));
-            k = leftBegin;
+                + join(out, leftBegin, out.size()).trimmed() + QStringLiteral(", ") + join(toks, k + 1, rightEnd).trimmed()
+                + QLatin1Char(')');
+            const QString ws = out[leftBegin].ws;
+            out.resize(leftBegin);
+            out.push_back(composite(ws, text));
+            k = rightEnd;
         }
-        return toks;
+        return out;
+    }
+
+    // Jet compares texts without regard to case everywhere. Text columns carry COLLATE NOCASE
+    // from their definition; a comparison whose left operand is an expression or a literal (whose
+    // collation SQLite takes as binary) gets it explicitly, and so does an ORDER BY term that is
+    // an expression. Plain columns and numbers are left alone so that their indexes stay usable.
+    static void rewriteCollation(Toks &toks)
+    {
+        auto isExpression = [](const Tok &t) { return t.kind == Tok::Group || t.kind == Tok::String; };
+        auto mark = [](Tok &t) { t.text += QStringLiteral(" COLLATE NOCASE"); };
+        bool orderBy = false;
+        for (std::size_t k = 0; k < toks.size(); ++k) {
+            const Tok &t = toks[k];
+            if (t.is("BY") && k > 0 && toks[k - 1].is("ORDER")) {
+                orderBy = true;
+                continue;
+            }
+            if (t.is("LIMIT") || t.is("UNION") || t.punct(";")) {
+                orderBy = false;
+                continue;
+            }
+            const bool comparison = t.punct("=") || t.punct("<>") || t.punct("!=") || t.punct("<") || t.punct(">")
+                || t.punct("<=") || t.punct(">=") || t.is("IN") || t.is("BETWEEN");
+            if (comparison) {
+                std::size_t left = k;
+                if ((t.is("IN") || t.is("BETWEEN")) && left > 0 && toks[left - 1].is("NOT"))
+                    --left;
+                // The left operand is one token once operators are rewritten.
+                if (left > 0 && isExpression(toks[left - 1]) && (left < 2 || isBoundary(toks[left - 2])))
+                    mark(toks[left - 1]);
+                continue;
+            }
+            if (orderBy && isExpression(t) && (k == 0 || isBoundary(toks[k - 1]))
+                && (k + 1 == toks.size() || isBoundary(toks[k + 1])))
+                mark(toks[k]);
+        }
     }
 
     // [INSERT INTO t [(...)]] SELECT [DISTINCT] TOP n ... → ... SELECT [DISTINCT] ... LIMIT n.
@@ -788,7 +1109,10 @@ int syntaxErrorNumber(StatementKind kind)
 QString translateJet(const QString &sql)
 {
     try {
-        return Translator().run(sql);
+        const QString out = Translator().run(sql);
+        if (hasCommentMark(out))
+            throw SyntaxError(QStringLiteral("commento nel testo tradotto"));
+        return out;
     } catch (const SyntaxError &e) {
         const StatementKind kind = statementKind(sql);
         static const char *const what[] = {"nell'espressione della query", "nell'istruzione INSERT INTO",

@@ -537,8 +537,12 @@ void tst_SqlBuild::sqlSubst_data()
     QTest::newRow("text replaces the first marker only")
         << u"SELECT * FROM T WHERE a=? AND b=?"_s << lx::Variant(u"'x'"_s) << u"SELECT * FROM T WHERE a='x' AND b=?"_s;
     QTest::newRow("text without marker") << u"SELECT 1"_s << lx::Variant(u"5"_s) << u"SELECT 1"_s;
-    QTest::newRow("text inserted as it is, not formatted")
-        << u"a=?"_s << lx::Variant(u"l'aria"_s) << u"a=l'aria"_s;
+    QTest::newRow("a text that is no literal is quoted")
+        << u"a=?"_s << lx::Variant(u"l'aria"_s) << u"a='l''aria'"_s;
+    QTest::newRow("a text cannot add SQL")
+        << u"DELETE FROM T WHERE a=?"_s << lx::Variant(u"1 OR 1=1"_s) << u"DELETE FROM T WHERE a='1 OR 1=1'"_s;
+    QTest::newRow("a fake date literal is quoted")
+        << u"d>?"_s << lx::Variant(u"#1/1/2024# OR #1/1/2024#"_s) << u"d>'#1/1/2024# OR #1/1/2024#'"_s;
     QTest::newRow("collection fills markers in order")
         << u"a=? AND b=?"_s << collection({u"'x'"_s, std::int32_t{5}}) << u"a='x' AND b=5"_s;
     QTest::newRow("collection: surplus markers stay")
@@ -550,6 +554,18 @@ void tst_SqlBuild::sqlSubst_data()
         << u"a=? AND b=?"_s << collection({u"'x?'"_s, u"2"_s}) << u"a='x?' AND b=2"_s;
     QTest::newRow("collection with a date literal")
         << u"d>?"_s << collection({u"#12/31/2024 00:00:00#"_s}) << u"d>#12/31/2024 00:00:00#"_s;
+    QTest::newRow("numbers become SQL numbers, not locale text")
+        << u"INSERT INTO T (a, b) VALUES (?, ?)"_s << collection({std::int32_t{9}, 2.5}) << u"INSERT INTO T (a, b) VALUES (9, 2.5000000)"_s;
+    QTest::newRow("a negative number after a minus")
+        << u"UPDATE T SET a = a-? WHERE id = 1"_s << collection({std::int32_t{-7}}) << u"UPDATE T SET a = a--7 WHERE id = 1"_s;
+    QTest::newRow("dates, booleans and Null as literals")
+        << u"? ? ?"_s << collection({lx::Variant::date(lx::date::serial(2024, 12, 31)), true, lx::Variant::null()})
+        << u"#12/31/2024 00:00:00# 1 null"_s;
+    QTest::newRow("markers inside the statement's literals are text")
+        << u"SELECT * FROM T WHERE note='why?' AND [a?] = \"?\" AND d <> #1/1/2024# AND id=?"_s << collection({std::int32_t{4}})
+        << u"SELECT * FROM T WHERE note='why?' AND [a?] = \"?\" AND d <> #1/1/2024# AND id=4"_s;
+    QTest::newRow("a doubled quote does not end the literal")
+        << u"a='it''s?' AND b=?"_s << lx::Variant(u"x"_s) << u"a='it''s?' AND b='x'"_s;
 }
 
 void tst_SqlBuild::sqlSubst()

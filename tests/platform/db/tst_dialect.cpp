@@ -93,7 +93,25 @@ const char *const Schema[] = {
     "INSERT INTO TreeOpt VALUES ('a', 'b', 'K', 1)",
     "INSERT INTO TreeOpt VALUES ('a', 'b', 'W', 0)",
     "INSERT INTO TreeOpt VALUES ('a', 'c', 'K', 0)",
+
+    "CREATE TABLE T (id LONG, s TEXT(10), a LONG, x DOUBLE, d DATETIME, yn BIT, f SINGLE)",
+    "INSERT INTO T VALUES (1, 'x', 10, 7.5, #1/10/2024#, True, 0.8)",
+    "INSERT INTO T VALUES (2, 'y', 20, 0, #6/1/2024 12:00#, False, 2.5)",
+    "INSERT INTO T VALUES (3, 'Q4101', 30, Null, Null, 5, Null)",
 };
+
+// Table T as the fixture leaves it; a statement that fails must leave it so.
+const QStringList TRows = {u"1|x|10|7.5|2024-01-10 00:00:00|True"_s, u"2|y|20|0|2024-06-01 12:00:00|False"_s,
+                           u"3|Q4101|30|Null|Null|True"_s};
+const QString TAll = u"SELECT id, s, a, x, d, yn FROM T ORDER BY id"_s;
+
+// TRows with one row replaced.
+QStringList tRowsWith(int id, const QString &row)
+{
+    QStringList rows = TRows;
+    rows[id - 1] = row;
+    return rows;
+}
 
 } // namespace
 
@@ -116,6 +134,8 @@ private Q_SLOTS:
     void storedDates();
     void unknownNames_data();
     void unknownNames();
+    void meaning_data();
+    void meaning();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -210,8 +230,10 @@ void tst_Dialect::queries_data()
                                          << QStringList{u"Acciaio"_s, u"calcestruzzo"_s};
     QTest::newRow("TOP n larger than the table") << u"SELECT TOP 10 ID FROM Materials WHERE ID > 3 ORDER BY ID"_s
                                                  << QStringList{u"4"_s, u"5"_s};
+    // True is -1: it sorts before False.
+    // True is -1: it sorts before False.
     QTest::newRow("DISTINCT TOP n") << u"SELECT DISTINCT TOP 1 Active FROM Materials ORDER BY Active"_s
-                                    << QStringList{u"False"_s};
+                                    << QStringList{u"True"_s};
     QTest::newRow("DISTINCTROW keeps every row") << u"SELECT DISTINCTROW Active FROM Materials ORDER BY ID"_s
                                                  << QStringList{u"True"_s, u"True"_s, u"False"_s, u"False"_s, u"True"_s};
 
@@ -456,6 +478,174 @@ void tst_Dialect::unknownNames()
         QVERIFY2(e.Description().contains(name, Qt::CaseInsensitive), qPrintable(e.Description()));
         QCOMPARE(Engine::instance().Errors().back().Number, number);
     }
+}
+
+// Statements run on table T: a query gives its rows; an action statement runs and the check
+// query gives the rows after it. A statement that must fail gives its error number and leaves
+// the table as it was (the check query then shows the fixture's rows).
+void tst_Dialect::meaning_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QStringList>("rows");
+    const QString none;
+
+    // Signs and slashes never join into comments.
+    QTest::newRow("a--7 subtracts minus seven") << u"UPDATE T SET s = 'y', a = a--7 WHERE id = 1"_s << 0 << TAll
+                                               << tRowsWith(1, u"1|y|17|7.5|2024-01-10 00:00:00|True"_s);
+    QTest::newRow("2--3 is five") << u"DELETE FROM T WHERE id = 2--3"_s << 0 << TAll << TRows;
+    QTest::newRow("a - - 7 with blanks") << u"UPDATE T SET a = a - - 7 WHERE id = 1"_s << 0 << TAll
+                                         << tRowsWith(1, u"1|x|17|7.5|2024-01-10 00:00:00|True"_s);
+    QTest::newRow("/* is no comment") << u"UPDATE T SET a = a/*2 WHERE id = 1"_s << 3144 << TAll << TRows;
+    QTest::newRow("unclosed comment") << u"DELETE FROM T /* WHERE id = 1"_s << 3075 << TAll << TRows;
+    QTest::newRow("trailing --") << u"DELETE FROM T WHERE id = 1 --"_s << 3075 << TAll << TRows;
+    QTest::newRow("-- before the condition") << u"DELETE FROM T WHERE id = 3 -- AND s = 'zzz'"_s << 3075 << TAll << TRows;
+
+    // Unknown names are errors, bracketed or not.
+    QTest::newRow("misspelled bracketed name in DELETE") << u"DELETE FROM T WHERE [Stato] <> 'chiuso'"_s << 3061 << TAll << TRows;
+    QTest::newRow("misspelled bracketed name in UPDATE") << u"UPDATE T SET s = [nosuch] WHERE id = 1"_s << 3061 << TAll << TRows;
+    QTest::newRow("misspelled bracketed name in SELECT") << u"SELECT [nosuch] FROM T"_s << 3061 << TAll << TRows;
+
+    // A NUL character is an error wherever it is.
+    QTest::newRow("NUL between conditions")
+        << u"DELETE FROM T WHERE id > 0"_s + QChar(0) + u" AND s = 'zzz'"_s << 3075 << TAll << TRows;
+    QTest::newRow("NUL inside a literal")
+        << u"UPDATE T SET s = 'a"_s + QChar(0) + u"b' WHERE id = 1"_s << 3144 << TAll << TRows;
+
+    // Arithmetic as Jet does it.
+    QTest::newRow("/ divides as floating point") << u"SELECT 7/2, a/4, x/2 FROM T WHERE id = 1"_s << 0 << none
+                                                 << QStringList{u"3.5|2.5|3.75"_s};
+    QTest::newRow("\\, Mod and ^") << u"SELECT 7\\2, -7\\2, 7.6\\2, 7 Mod 3, -7 Mod 3, 7.5 Mod 2, 2^10, 2^-1, -2^2 FROM T WHERE id = 1"_s
+                                 << 0 << none << QStringList{u"3|-3|4|1|-1|0|1024|0.5|-4"_s};
+    QTest::newRow("operator precedence")
+        << u"SELECT 1 + 2 * 3, (1 + 2) * 3, 10 - 4 - 3, 2 * 3 Mod 4, 7 \\ 2 * 2, 1 + 2 & 3, a Mod(7) FROM T WHERE id = 1"_s << 0 << none
+        << QStringList{u"7|9|3|2|1|33|3"_s};
+    QTest::newRow("division by zero changes no row") << u"UPDATE T SET a = a / 0 WHERE id >= 1"_s << 11 << TAll << TRows;
+    QTest::newRow("division by a zero column changes no row") << u"UPDATE T SET x = 1 / x"_s << 11 << TAll << TRows;
+    QTest::newRow("Mod 0") << u"UPDATE T SET a = a Mod 0"_s << 11 << TAll << TRows;
+    QTest::newRow("integer division by zero") << u"SELECT 1 \\ 0 FROM T"_s << 11 << TAll << TRows;
+    QTest::newRow("+ joins texts, Null propagates")
+        << u"SELECT 'a' + 'b', s + Null, 1 + '2', '3' + '4', a + 1 FROM T WHERE id = 1"_s << 0 << none
+        << QStringList{u"ab|Null|3|34|11"_s};
+    QTest::newRow("+ on a text column") << u"UPDATE T SET s = s + '!' WHERE id = 2"_s << 0 << TAll
+                                        << tRowsWith(2, u"2|y!|20|0|2024-06-01 12:00:00|False"_s);
+
+    // True is -1 and a Yes/No column keeps any non-zero value as -1.
+    QTest::newRow("True, False, Yes, No") << u"SELECT True, False, Yes, No, CInt(yn) FROM T WHERE id = 1"_s << 0 << none
+                                          << QStringList{u"-1|0|-1|0|-1"_s};
+    QTest::newRow("= True") << u"SELECT id FROM T WHERE yn = True ORDER BY id"_s << 0 << none << QStringList{u"1"_s, u"3"_s};
+    QTest::newRow("= -1") << u"SELECT id FROM T WHERE yn = -1 ORDER BY id"_s << 0 << none << QStringList{u"1"_s, u"3"_s};
+    QTest::newRow("<> 0") << u"SELECT id FROM T WHERE yn <> 0 ORDER BY id"_s << 0 << none << QStringList{u"1"_s, u"3"_s};
+    QTest::newRow("stored 5 reads -1") << u"SELECT CInt(yn), yn FROM T WHERE id = 3"_s << 0 << none << QStringList{u"-1|True"_s};
+    QTest::newRow("UPDATE to 1 stores -1") << u"UPDATE T SET yn = 1 WHERE id = 2"_s << 0
+                                           << u"SELECT id FROM T WHERE yn = -1 ORDER BY id"_s
+                                           << QStringList{u"1"_s, u"2"_s, u"3"_s};
+    QTest::newRow("INSERT of 7 stores -1") << u"INSERT INTO T (id, yn) VALUES (4, 7)"_s << 0
+                                           << u"SELECT CInt(yn) FROM T WHERE id = 4"_s << QStringList{u"-1"_s};
+
+    // Text comparisons ignore case on expressions as on columns.
+    QTest::newRow("Left(...) = 'q'") << u"SELECT id FROM T WHERE Left(s, 1) = 'q'"_s << 0 << none << QStringList{u"3"_s};
+    QTest::newRow("UCase(...) = lower case") << u"SELECT id FROM T WHERE UCase(s) = 'q4101'"_s << 0 << none << QStringList{u"3"_s};
+    QTest::newRow("s & '' = lower case") << u"SELECT id FROM T WHERE s & '' = 'q4101'"_s << 0 << none << QStringList{u"3"_s};
+    QTest::newRow("literal on the left") << u"SELECT id FROM T WHERE 'q4101' = LCase(s)"_s << 0 << none << QStringList{u"3"_s};
+    QTest::newRow("expression IN a list") << u"SELECT id FROM T WHERE UCase(s) IN ('q4101', 'x') ORDER BY id"_s << 0 << none
+                                          << QStringList{u"1"_s, u"3"_s};
+    QTest::newRow("expression <> literal") << u"SELECT id FROM T WHERE s & '' <> 'Q4101' ORDER BY id"_s << 0 << none
+                                           << QStringList{u"1"_s, u"2"_s};
+    QTest::newRow("ORDER BY an expression ignores case")
+        << u"SELECT Name FROM Materials ORDER BY Name & ''"_s << 0 << none
+        << QStringList{u"Acciaio"_s, u"calcestruzzo"_s, u"Lana di roccia"_s, u"Legno abete"_s, u"Mattone"_s};
+
+    // Dates: arithmetic on days, comparisons, and the date functions (today is 15 June 2024).
+    QTest::newRow("d > Date() - 30") << u"SELECT id FROM T WHERE d > Date() - 30"_s << 0 << none << QStringList{u"2"_s};
+    QTest::newRow("d < Now() - 100") << u"SELECT id FROM T WHERE d < Now() - 100"_s << 0 << none << QStringList{u"1"_s};
+    QTest::newRow("date arithmetic")
+        << u"SELECT d + 1, d - 1, d - #1/1/2024#, #1/1/2024# - d, Date() - 30, 1 + d FROM T WHERE id = 1"_s << 0 << none
+        << QStringList{u"2024-01-11 00:00:00|2024-01-09 00:00:00|9|-9|2024-05-16 00:00:00|2024-01-11 00:00:00"_s};
+    QTest::newRow("date against literals") << u"SELECT id FROM T WHERE d > #3/1/2024# AND d < #12/31/2024#"_s << 0 << none
+                                           << QStringList{u"2"_s};
+    QTest::newRow("date BETWEEN a literal and Date()") << u"SELECT id FROM T WHERE d BETWEEN #1/1/2024# AND Date() ORDER BY id"_s
+                                                     << 0 << none << QStringList{u"1"_s, u"2"_s};
+    QTest::newRow("date against a date") << u"SELECT a.id FROM T AS a, T AS b WHERE a.d < b.d"_s << 0 << none
+                                         << QStringList{u"1"_s};
+    QTest::newRow("UPDATE d = d + 1.5") << u"UPDATE T SET d = d + 1.5 WHERE id = 1"_s << 0 << TAll
+                                        << tRowsWith(1, u"1|x|10|7.5|2024-01-11 12:00:00|True"_s);
+    QTest::newRow("DateAdd")
+        << u"SELECT DateAdd('m', 1, #1/31/2024#), DateAdd('yyyy', -1, #2/29/2024#), DateAdd('d', 10, d), DateAdd('h', 36, d), "
+           "DateAdd('ww', 2, d), DateAdd('q', 1, d), DateAdd('n', -1, d) FROM T WHERE id = 1"_s << 0 << none
+        << QStringList{u"2024-02-29 00:00:00|2023-02-28 00:00:00|2024-01-20 00:00:00|2024-01-11 12:00:00|2024-01-24 00:00:00|"
+                       "2024-04-10 00:00:00|2024-01-09 23:59:00"_s};
+    QTest::newRow("DateDiff")
+        << u"SELECT DateDiff('d', d, Date()), DateDiff('m', d, Date()), DateDiff('yyyy', #12/31/2023#, #1/1/2024#), "
+           "DateDiff('h', #1/1/2024 23:00#, #1/2/2024 01:00#), DateDiff('ww', #6/1/2024#, #6/15/2024#), "
+           "DateDiff('w', #6/1/2024#, #6/15/2024#), DateDiff('d', Date(), d) FROM T WHERE id = 1"_s << 0 << none
+        << QStringList{u"157|5|1|2|2|2|-157"_s};
+    QTest::newRow("DatePart")
+        << u"SELECT DatePart('yyyy', d), DatePart('q', d), DatePart('y', d), DatePart('w', d), DatePart('ww', d), "
+           "DatePart('ww', d, 2, 2), DatePart('h', DateAdd('n', 90, d)) FROM T WHERE id = 2"_s << 0 << none
+        << QStringList{u"2024|2|153|7|22|22|13"_s};
+    QTest::newRow("DateSerial, DateValue, TimeSerial, Weekday")
+        << u"SELECT DateSerial(2024, 14, 1), DateSerial(2024, 3, 0), DateValue('15/06/2024 10:00'), TimeSerial(25, 0, 0), "
+           "TimeSerial(10, 30, 0), Weekday(#6/15/2024#), Weekday(#6/15/2024#, 2) FROM T WHERE id = 1"_s << 0 << none
+        << QStringList{u"2025-02-01 00:00:00|2024-02-29 00:00:00|2024-06-15 00:00:00|1899-12-31 01:00:00|1899-12-30 10:30:00|7|6"_s};
+    QTest::newRow("Year, Month, Day of computed dates")
+        << u"SELECT Year(Date() - 200), Month(d + 31), Day(DateAdd('d', 1, d)) FROM T WHERE id = 1"_s << 0 << none
+        << QStringList{u"2023|2|11"_s};
+    QTest::newRow("DateDiff in a condition") << u"SELECT id FROM T WHERE DateDiff('d', d, Date()) > 30"_s << 0 << none
+                                             << QStringList{u"1"_s};
+    QTest::newRow("unknown DateAdd interval") << u"SELECT DateAdd('x', 1, d) FROM T"_s << 5 << TAll << TRows;
+
+    // Literals.
+    QTest::newRow("hex and octal literals, Chr")
+        << u"SELECT &H10, &hff, &HFFFF, &HFFFF&, &O17, &H7FFFFFFF, Chr(65) & Chr(128) & Chr(224) FROM T WHERE id = 1"_s << 0 << none
+        << QStringList{u"16|255|-1|65535|15|2147483647|A\u20ac\u00e0"_s};
+    QTest::newRow("Chr beyond 255") << u"SELECT Chr(256) FROM T"_s << 5 << TAll << TRows;
+    QTest::newRow("single precision") << u"SELECT f FROM T WHERE id = 1"_s << 0 << none << QStringList{u"0.8"_s};
+
+    // Limits instead of crashes and hangs.
+    QTest::newRow("deep nesting") << u"SELECT "_s + QString(10000, u'(') + u"1"_s + QString(10000, u')') + u" FROM T"_s
+                                  << 3075 << TAll << TRows;
+    QTest::newRow("deep nesting in DELETE") << u"DELETE FROM T WHERE id = "_s + QString(5000, u'(') + u"1"_s + QString(5000, u')')
+                                            << 3075 << TAll << TRows;
+    QTest::newRow("many signs") << u"SELECT "_s + QString(10000, u'-') + u"1 FROM T"_s << 3075 << TAll << TRows;
+    QString likes;
+    // SQLite takes up to 1000 levels of expression: 900 OR terms.
+    for (int i = 0; i < 900; ++i)
+        likes += QStringLiteral(" OR s LIKE 'z%1*'").arg(i);
+    QTest::newRow("thousands of LIKE terms") << u"SELECT id FROM T WHERE s LIKE 'q*'"_s + likes << 0 << none << QStringList{u"3"_s};
+    QTest::newRow("huge Space") << u"SELECT Space(2147483647) FROM T"_s << 3035 << TAll << TRows;
+    QTest::newRow("text beyond the limit") << u"SELECT Len(Space(60000000) & Space(60000000)) FROM T"_s << 3035 << TAll << TRows;
+    QTest::newRow("Space within the limit") << u"SELECT Len(Space(5)) FROM T WHERE id = 1"_s << 0 << none << QStringList{u"5"_s};
+}
+
+void tst_Dialect::meaning()
+{
+    QFETCH(QString, sql);
+    QFETCH(int, error);
+    QFETCH(QString, check);
+    QFETCH(QStringList, rows);
+    const bool query = lx::db::statementKind(sql) == lx::db::StatementKind::Select;
+    if (error != 0) {
+        try {
+            if (query)
+                (void)rowsOf(m_db, sql);
+            else
+                m_db->Execute(sql);
+            QFAIL("no error");
+        } catch (const lx::Error &e) {
+            QVERIFY2(e.Number() == error, qPrintable(QStringLiteral("%1: %2").arg(e.Number()).arg(e.Description())));
+            QCOMPARE(Engine::instance().Errors().back().Number, error);
+        }
+        QCOMPARE(rowsOf(m_db, check), rows);
+        return;
+    }
+    if (query) {
+        QCOMPARE(rowsOf(m_db, sql), rows);
+        return;
+    }
+    m_db->Execute(sql);
+    QCOMPARE(rowsOf(m_db, check), rows);
 }
 
 QTEST_GUILESS_MAIN(tst_Dialect)

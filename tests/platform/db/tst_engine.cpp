@@ -10,9 +10,12 @@
 #include "platform/db/jetsql.h"
 
 #include <QFile>
-#include <limits>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <chrono>
+#include <limits>
+#include <sqlite3.h>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using lx::Variant;
@@ -116,6 +119,15 @@ private Q_SLOTS:
     void appendFieldRules();
     void errorList();
     void closedObjects();
+    void fieldOutlivesRecordset();
+    void recordsetOfClosedDatabase_data();
+    void recordsetOfClosedDatabase();
+    void commitRefusedStaysOpen();
+    void schemaListsReportFailures();
+    void createDatabaseNeverTakesAnExistingName();
+    void passwordCheckFailsClosed_data();
+    void passwordCheckFailsClosed();
+    void openingWaitsForAWriter();
 
 private:
     [[nodiscard]] QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -133,6 +145,8 @@ private:
 void tst_Engine::initTestCase()
 {
     lx::Locale::setCurrent(QLocale(QLocale::Italian, QLocale::Italy));
+    // Locks held on purpose by these tests are given up on quickly.
+    Engine::instance().setBusyTimeout(200);
 }
 
 void tst_Engine::init()
@@ -1077,7 +1091,7 @@ void tst_Engine::errorList()
     QVERIFY(engine.Errors().front().Description.contains(u"no such table: Missing"_s));
 
     // A Jet translation error is listed too.
-    (void)failureOf([&] { (void)m_db->OpenRecordset(u"SELECT a \\ 2 FROM Items"_s); });
+    (void)failureOf([&] { (void)m_db->OpenRecordset(u"SELECT TOP 5 PERCENT K FROM Items"_s); });
     QCOMPARE(engine.Errors().front().Number, 3075);
     QCOMPARE(engine.Errors().front().Source, u"DAO.Database"_s);
 }
@@ -1100,6 +1114,139 @@ void tst_Engine::closedObjects()
     QCOMPARE(failureOf([&] { m_db->Execute(u"DELETE FROM Items"_s); }).Number(), dberr::ObjectClosed);
     QCOMPARE(failureOf([&] { (void)m_db->OpenRecordset(u"Items"_s); }).Number(), dberr::ObjectClosed);
     open->Close();
+}
+
+// A field keeps its recordset: reading it after the last other reference went is safe.
+void tst_Engine::fieldOutlivesRecordset()
+{
+    auto field = m_db->OpenRecordset(u"SELECT K FROM Items ORDER BY K"_s)->Fields(0);
+    QCOMPARE(field.Value().toString(), u"k1"_s);
+    QCOMPARE(field.Name(), u"K"_s);
+    auto snapshot = m_db->OpenRecordset(u"SELECT K FROM Items ORDER BY K DESC"_s, dbOpenSnapshot)->Fields(u"K"_s);
+    QCOMPARE(snapshot.Value().toString(), u"k3"_s);
+}
+
+// Closing a database closes its recordsets: every use afterwards is error 3420.
+void tst_Engine::recordsetOfClosedDatabase_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("forward-only") << int(dbOpenForwardOnly);
+    QTest::newRow("snapshot") << int(dbOpenSnapshot);
+    QTest::newRow("dynaset") << int(dbOpenDynaset);
+}
+
+void tst_Engine::recordsetOfClosedDatabase()
+{
+    QFETCH(int, type);
+    auto rs = m_db->OpenRecordset(u"SELECT K FROM Items ORDER BY K"_s, type);
+    const Field field = rs->Fields(0);
+    m_db->Close();
+    QCOMPARE(failureOf([&] { rs->MoveNext(); }).Number(), dberr::ObjectClosed);
+    QCOMPARE(failureOf([&] { (void)rs->Eof(); }).Number(), dberr::ObjectClosed);
+    QCOMPARE(failureOf([&] { (void)field.Value(); }).Number(), dberr::ObjectClosed);
+    QCOMPARE(failureOf([&] { (void)rs->GetRows(5); }).Number(), dberr::ObjectClosed);
+    QCOMPARE(Engine::instance().Errors().back().Number, dberr::ObjectClosed);
+    rs->Close();
+}
+
+// A COMMIT refused because another user is reading leaves the transaction open: it can be
+// committed once the reader is done, and nothing is lost.
+void tst_Engine::commitRefusedStaysOpen()
+{
+    auto reader = defaultWorkspace()->OpenDatabase(m_db->Name());
+    m_db->begin();
+    m_db->Execute(u"INSERT INTO Items (K) VALUES ('new')"_s);
+    auto rs = reader->OpenRecordset(u"SELECT K FROM Items"_s, dbOpenForwardOnly);  // holds a read lock
+    QVERIFY(!rs->Eof());
+    QCOMPARE(failureOf([&] { m_db->commit(); }).Number(), dberr::TableLocked);
+    rs->Close();
+    m_db->commit();
+    QCOMPARE(column(u"SELECT K FROM Items WHERE K = 'new'"_s, reader), QStringList{u"new"_s});
+    QCOMPARE(failureOf([&] { m_db->commit(); }).Number(), 3034);
+
+    // The same for a rollback refused in the middle of nested transactions.
+    m_db->begin();
+    m_db->begin();
+    m_db->Execute(u"DELETE FROM Items WHERE K = 'new'"_s);
+    m_db->rollback();
+    m_db->rollback();
+    QCOMPARE(column(u"SELECT K FROM Items WHERE K = 'new'"_s, reader), QStringList{u"new"_s});
+}
+
+// Listing tables or fields that cannot be read is an error, never an empty list.
+void tst_Engine::schemaListsReportFailures()
+{
+    auto other = defaultWorkspace()->OpenDatabase(m_db->Name());
+    QCOMPARE(sqlite3_exec(other->handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(failureOf([&] { (void)m_db->tableNames(); }).Number(), dberr::TableLocked);
+    QCOMPARE(failureOf([&] { (void)m_db->TableDefs(u"Items"_s); }).Number(), dberr::TableLocked);
+    QCOMPARE(sqlite3_exec(other->handle(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    QVERIFY(m_db->tableNames().contains(u"Items"_s));
+    QCOMPARE(m_db->TableDefs(u"Items"_s)->FieldCount(), 13);
+}
+
+// CreateDatabase makes its file exclusively: a name already taken, even by a link to nothing,
+// is error 3204, and nothing is created, written or removed there.
+void tst_Engine::createDatabaseNeverTakesAnExistingName()
+{
+    const QString link = path(u"link.db"_s), target = path(u"target.db"_s);
+    QVERIFY(QFile::link(target, link));
+    QCOMPARE(failureOf([&] { (void)defaultWorkspace()->CreateDatabase(link); }).Number(), dberr::DatabaseExists);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(!QFileInfo::exists(target));
+
+    const QString plain = path(u"plain.txt"_s);
+    QFile f(plain);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("keep me");
+    f.close();
+    QCOMPARE(failureOf([&] { (void)defaultWorkspace()->CreateDatabase(plain, u"pw"_s); }).Number(), dberr::DatabaseExists);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("keep me"));
+}
+
+// A password check that cannot run refuses the opening.
+void tst_Engine::passwordCheckFailsClosed_data()
+{
+    QTest::addColumn<QByteArray>("tamper");
+    QTest::newRow("key column renamed") << QByteArray("ALTER TABLE lx_security RENAME COLUMN hash TO h2");
+    QTest::newRow("password row removed") << QByteArray("DELETE FROM lx_security");
+    QTest::newRow("iterations not a number") << QByteArray("UPDATE lx_security SET iterations = 'x'");
+    QTest::newRow("key emptied") << QByteArray("UPDATE lx_security SET hash = X''");
+}
+
+void tst_Engine::passwordCheckFailsClosed()
+{
+    QFETCH(QByteArray, tamper);
+    const QString file = path(u"secret.db"_s);
+    defaultWorkspace()->CreateDatabase(file, u"s3cret"_s)->Close();
+    sqlite3 *raw = nullptr;
+    QCOMPARE(sqlite3_open(file.toUtf8().constData(), &raw), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(raw, tamper.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    for (const QString &connect : {QString(), u";PWD=wrong"_s})
+        QCOMPARE(failureOf([&] { (void)defaultWorkspace()->OpenDatabase(file, false, false, connect); }).Number(), dberr::BadPassword);
+}
+
+// Opening waits a bounded time for another user's write to end instead of failing with 3045.
+void tst_Engine::openingWaitsForAWriter()
+{
+    const QString file = m_db->Name();
+    sqlite3 *writer = nullptr;
+    QCOMPARE(sqlite3_open(file.toUtf8().constData(), &writer), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(writer, "BEGIN EXCLUSIVE; INSERT INTO Items (K) VALUES ('w')", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread commit([writer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    Engine::instance().setBusyTimeout(10000);
+    std::shared_ptr<Database> db;
+    const lx::Error e = failureOf([&] { db = defaultWorkspace()->OpenDatabase(file); });
+    Engine::instance().setBusyTimeout(200);
+    commit.join();
+    sqlite3_close(writer);
+    QVERIFY2(db, qPrintable(e.Description()));
+    QCOMPARE(column(u"SELECT K FROM Items WHERE K = 'w'"_s, db), QStringList{u"w"_s});
 }
 
 QTEST_GUILESS_MAIN(tst_Engine)

@@ -105,9 +105,9 @@ void tst_JetSql::translate_data()
     // Operators and words.
     QTest::newRow("& becomes jet_cat") << u"SELECT a & ' ' & b AS c FROM T"_s
                                        << u"SELECT jet_cat(a, ' ', b) AS c FROM T"_s;
-    QTest::newRow("& binds looser than +") << u"SELECT a + 1 & b FROM T"_s << u"SELECT jet_cat(a + 1, b) FROM T"_s;
-    QTest::newRow("& before a comparison") << u"SELECT a FROM T WHERE a & 'x' = 'yx'"_s
-                                           << u"SELECT a FROM T WHERE jet_cat(a, 'x') = 'yx'"_s;
+    QTest::newRow("& binds looser than +") << u"SELECT a + 1 & b FROM T"_s << u"SELECT jet_cat(jet_add(a, 1), b) FROM T"_s;
+    QTest::newRow("& before a comparison compares without case") << u"SELECT a FROM T WHERE a & 'x' = 'yx'"_s
+                                           << u"SELECT a FROM T WHERE jet_cat(a, 'x') COLLATE NOCASE = 'yx'"_s;
     QTest::newRow("LIKE and NOT LIKE") << u"SELECT * FROM T WHERE a LIKE 'ab*' AND b NOT LIKE '?x#'"_s
                                        << u"SELECT * FROM T WHERE jet_like(a, 'ab*') AND NOT jet_like(b, '?x#')"_s;
     QTest::newRow("LIKE with a concatenated pattern") << u"SELECT a FROM T WHERE a LIKE '*' & b & '*'"_s
@@ -116,8 +116,9 @@ void tst_JetSql::translate_data()
         << u"SELECT a FROM T WHERE a IN (SELECT b FROM U WHERE b LIKE 'x*') OR (c LIKE '*y')"_s
         << u"SELECT a FROM T WHERE a IN (SELECT b FROM U WHERE jet_like(b, 'x*')) OR (jet_like(c, '*y'))"_s;
     QTest::newRow("True and False") << u"SELECT * FROM T WHERE a = True OR b = false"_s
-                                    << u"SELECT * FROM T WHERE a = 1 OR b = 0"_s;
-    QTest::newRow("MOD") << u"SELECT a MOD 3 FROM T"_s << u"SELECT a % 3 FROM T"_s;
+                                    << u"SELECT * FROM T WHERE a = -1 OR b = 0"_s;
+    QTest::newRow("signs never become a comment") << u"UPDATE T SET a = a--7, b = b - -1 WHERE c = 2--3"_s
+                                                  << u"UPDATE T SET a = jet_sub(a, -7), b = jet_sub(b, -1) WHERE c = jet_sub(2, -3)"_s;
     QTest::newRow("TOP n becomes LIMIT n") << u"SELECT TOP 5 * FROM T ORDER BY a"_s
                                            << u"SELECT * FROM T ORDER BY a LIMIT 5"_s;
     QTest::newRow("DISTINCT TOP n, LIMIT before the semicolon")
@@ -140,8 +141,8 @@ void tst_JetSql::translate_data()
                                       << u"SELECT jet_ucase(jet_trim(jet_nz(a, ''))) FROM T"_s;
     QTest::newRow("functions without arguments") << u"SELECT Date(), Now() FROM T"_s
                                                  << u"SELECT jet_date(), jet_now() FROM T"_s;
-    QTest::newRow("SQLite aggregates untouched") << u"SELECT Count(*), Sum(a) FROM T GROUP BY b HAVING Count(*) > 1"_s
-                                                 << u"SELECT Count(*), Sum(a) FROM T GROUP BY b HAVING Count(*) > 1"_s;
+    QTest::newRow("SQLite aggregates untouched") << u"SELECT Count(*), Sum(a) FROM T GROUP BY b HAVING Sum(a) > 1"_s
+                                                 << u"SELECT Count(*), Sum(a) FROM T GROUP BY b HAVING Sum(a) COLLATE NOCASE > 1"_s;
     QTest::newRow("a column named like a function") << u"SELECT Date, T.Year FROM T"_s
                                                     << u"SELECT Date, T.\"Year\" FROM T"_s;
 
@@ -154,7 +155,7 @@ void tst_JetSql::translate_data()
         << u"CREATE TABLE \"T\" (\"a\" LONG NOT NULL, \"b\" TEXT(10) COLLATE NOCASE NOT NULL, \"c\" LONG UNIQUE)"_s;
     QTest::newRow("CREATE TABLE with DEFAULT values")
         << u"CREATE TABLE T (a LONG DEFAULT 0, b TEXT(10) DEFAULT 'x', c BIT DEFAULT True)"_s
-        << u"CREATE TABLE \"T\" (\"a\" LONG DEFAULT 0, \"b\" TEXT(10) COLLATE NOCASE DEFAULT 'x', \"c\" BIT DEFAULT 1)"_s;
+        << u"CREATE TABLE \"T\" (\"a\" LONG DEFAULT 0, \"b\" TEXT(10) COLLATE NOCASE DEFAULT 'x', \"c\" BIT DEFAULT -1)"_s;
     QTest::newRow("TEXT without size is a memo")
         << u"CREATE TABLE T (a TEXT, b VARCHAR(20), c CHAR VARYING(20), d TEXT(5) WITH COMP)"_s
         << u"CREATE TABLE \"T\" (\"a\" TEXT COLLATE NOCASE, \"b\" VARCHAR(20) COLLATE NOCASE, \"c\" VARCHAR(20) COLLATE NOCASE, \"d\" TEXT(5) COLLATE NOCASE)"_s;
@@ -197,8 +198,11 @@ void tst_JetSql::translateErrors_data()
     QTest::newRow("SELECT INTO") << u"SELECT a INTO T2 FROM T"_s << 3075 << u"INTO"_s;
     QTest::newRow("TRANSFORM") << u"TRANSFORM Sum(a) SELECT b FROM T GROUP BY b PIVOT c"_s << 3075 << u"TRANSFORM"_s;
     QTest::newRow("PARAMETERS") << u"PARAMETERS x Long; SELECT a FROM T"_s << 3075 << u"PARAMETERS"_s;
-    QTest::newRow("\\ operator") << u"SELECT a \\ 2 FROM T"_s << 3075 << u"\\"_s;
-    QTest::newRow("^ operator") << u"SELECT a ^ 2 FROM T"_s << 3075 << u"^"_s;
+    QTest::newRow("operator without a right operand") << u"SELECT a ^ FROM T"_s << 3075 << u"^"_s;
+    QTest::newRow("/* is no comment") << u"UPDATE T SET a = a/*2"_s << 3144 << u"*"_s;
+    QTest::newRow("a trailing -- is no comment") << u"DELETE FROM T WHERE a = 1 --"_s << 3075 << u"-"_s;
+    QTest::newRow("NUL character") << u"DELETE FROM T WHERE a = 1"_s + QChar(0) << 3075 << u"NUL"_s;
+    QTest::newRow("hexadecimal constant too long") << u"SELECT &H123456789 FROM T"_s << 3075 << u"&H123456789"_s;
     QTest::newRow("? parameter") << u"SELECT a FROM T WHERE b = ?"_s << 3075 << u"?"_s;
     QTest::newRow("30 February") << u"SELECT * FROM T WHERE d = #2/30/2024#"_s << 3075 << u"#2/30/2024#"_s;
     QTest::newRow("29 February of a common year") << u"SELECT * FROM T WHERE d = #2/29/2023#"_s << 3075 << u"#2/29/2023#"_s;
