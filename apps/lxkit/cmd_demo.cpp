@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 #include <cstdio>
 
@@ -111,9 +110,7 @@ int cmdDemo(Args &args)
     s.flush();
 
     const QString path = QDir(out).filePath(QStringLiteral("catalogo.txt"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        throw lx::Error(75, QStringLiteral("Impossibile scrivere %1").arg(path), QStringLiteral("lxkit"));
+    writeOutputFile(path, text.toUtf8());
     std::printf("%s: %d materiali, %d esclusi\n", path.toUtf8().constData(), listed,
                 static_cast<int>(skipped.size()));
     demoLayers(out, QStringLiteral(LX_SAMPLE_DB_DIR "/layers.db"));

@@ -28,8 +28,7 @@ lx::Variant nodeArray(const QList<std::pair<double, double>> &points)
 
 void save(LxChart::ulxGrafico &chart, const QString &path)
 {
-    if (!chart.hdc()->image().save(path, "PNG"))
-        throw lx::Error(75, QStringLiteral("Impossibile scrivere %1").arg(path), QStringLiteral("lxkit"));
+    writePngFile(chart.hdc()->image(), path);
 }
 
 } // namespace

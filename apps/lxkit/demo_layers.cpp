@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -92,9 +91,7 @@ int demoLayers(const QString &outDir, const QString &database)
     }
     s.flush();
     const QString path = QDir(outDir).filePath(QStringLiteral("strutture.txt"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        throw lx::Error(75, QStringLiteral("Impossibile scrivere %1").arg(path), QStringLiteral("lxkit"));
+    writeOutputFile(path, text.toUtf8());
     std::printf("%s: %d strutture\n", path.toUtf8().constData(), static_cast<int>(structures.size()));
     return static_cast<int>(structures.size());
 }

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -120,9 +119,7 @@ QString demoReport(const QString &outDir, const QString &sampleDir)
 
     const QString path = QDir(outDir).filePath(QStringLiteral("relazione.rtf"));
     const QByteArray bytes = LxKit::rtfBytes(document);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw lx::Error(75, QStringLiteral("Impossibile scrivere %1").arg(path), QStringLiteral("lxkit"));
+    writeOutputFile(path, bytes);
     std::printf("%s: relazione di %d materiali\n", path.toUtf8().constData(), materials);
     return path;
 }
