@@ -34,7 +34,7 @@ qint64 integer(const QString &option, const QString &text, qint64 min, qint64 ma
     bool ok = false;
     const qint64 v = text.toLongLong(&ok);
     if (!ok || v < min || v > max)
-        throw UsageError(QStringLiteral("%1: not a whole number from %2 to %3: %4").arg(option).arg(min).arg(max).arg(text));
+        throw UsageError(QStringLiteral("%1: not a whole number from %2 to %3: %4").arg(option, QString::number(min), QString::number(max), text));
     return v;
 }
 
@@ -46,20 +46,6 @@ std::pair<QString, QString> assignment(const QString &option, const QString &tex
         throw UsageError(QStringLiteral("%1 expects NAME=VALUE: %2").arg(option, text));
     return {text.left(eq), text.mid(eq + 1)};
 }
-
-// The console's boxes, answered from --answer in order; when none is left, a box that offers
-// Abort is aborted (a failing step must not retry for ever) and any other takes its default.
-class AnsweringService : public lx::host::MessageService
-{
-public:
-    lx::host::ConsoleMessageService console;
-    lx::host::Answer show(const lx::host::MessageRequest &request) override
-    {
-        if (console.pendingAnswers() == 0 && lx::host::offers(request, lx::host::Answer::Abort))
-            console.addAnswer(lx::host::Answer::Abort);
-        return console.show(request);
-    }
-};
 
 } // namespace
 
@@ -155,7 +141,7 @@ int cmdRtf(Args &args)
         images.insert(it.key(), image);
     }
 
-    AnsweringService boxes;
+    AnsweringConsole boxes;
     try {
         boxes.console.addAnswers(answers);
     } catch (const lx::Error &e) {
@@ -234,9 +220,7 @@ int cmdRtf(Args &args)
         lx::ignoreErrors([&] { dataDb->Close(); });
 
     const QByteArray bytes = LxKit::rtfBytes(document);
-    QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw lx::Error(75, QStringLiteral("Impossibile scrivere %1").arg(output), QStringLiteral("lxkit"));
+    writeOutputFile(output, bytes);
     std::printf("%s: %lld bytes\n", output.toUtf8().constData(), static_cast<long long>(bytes.size()));
     return 0;
 }

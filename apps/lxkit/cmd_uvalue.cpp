@@ -16,7 +16,7 @@ int intOption(const QString &option, const QString &text, int low, int high)
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
     if (!ok || v < low || v > high)
-        throw UsageError(QStringLiteral("%1 expects a whole number from %2 to %3: %4").arg(option).arg(low).arg(high).arg(text));
+        throw UsageError(QStringLiteral("%1 expects a whole number from %2 to %3: %4").arg(option, QString::number(low), QString::number(high), text));
     return v;
 }
 

@@ -566,8 +566,18 @@ bool FilePropertyBag::save()
         m_lastError = Error(PathNotFound, QStringLiteral("Cartella inesistente: %1").arg(info.absolutePath()));
         return false;
     }
-    QSaveFile file(m_path);
     const QByteArray bytes = encode(entries()).toUtf8();
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        // A FIFO or a device is written in place: a rename would put a regular file there.
+        QFile device(m_path);
+        if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || device.write(bytes) != bytes.size()) {
+            m_lastError = Error(PathFileAccess, QStringLiteral("Impossibile scrivere il file %1: %2").arg(m_path, device.errorString()));
+            return false;
+        }
+        m_lastError.reset();
+        return true;
+    }
+    QSaveFile file(m_path);
     // commit() does not notice a failure of the last flush of the write buffer and would put a
     // cut file in place: flush first, and give up the new file when that fails.
     const bool opened = file.open(QIODevice::WriteOnly);

@@ -338,6 +338,26 @@ private Q_SLOTS:
         QCOMPARE(QImage::fromData(png).size(), QSize(200, 100));
     }
 
+    void propertiesToAFifo()
+    {
+        // The saved properties go into a FIFO too, never a regular file in its place.
+        const QString fifo = path(u"props.fifo"_s);
+        QFile::remove(fifo);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QProcess reader;
+        reader.start(u"cat"_s, {fifo});
+        QVERIFY(reader.waitForStarted());
+        const QString chartFile = writeChartJson(u"props.json"_s, R"({"width": 200, "height": 100})");
+        const Result r = run({chartFile, u"-o"_s, path(u"props.png"_s), u"--props-out"_s, fifo}, 30000);
+        if (!reader.waitForFinished(10000))
+            reader.kill();
+        reader.waitForFinished();
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(fileKind(fifo), unsigned(S_IFIFO));
+        QVERIFY(!reader.readAllStandardOutput().isEmpty());
+    }
+
     void outputToADevice()
     {
         // /dev/null as the picture and the report: written into, still the device afterwards.

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 class tst_LxkitRtf : public QObject
@@ -275,6 +277,24 @@ private Q_SLOTS:
         QCOMPARE(r.code, 2);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QVERIFY(!QFile::exists(u"/tmp/lxkit-rtf-never.rtf"_s));
+    }
+
+    void outputToAFifo()
+    {
+        // A FIFO given as -o is written into, never replaced by a regular file.
+        const QString fifo = m_dir.filePath(u"doc.fifo"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QProcess reader;
+        reader.start(u"cat"_s, {fifo});
+        QVERIFY(reader.waitForStarted());
+        const Result r = runRaw({u"rtf"_s, u"--templates"_s, QStringLiteral(LX_SAMPLE_DB_DIR "/report_templates.db"), u"-o"_s,
+                                 fifo, u"--page-break"_s});
+        if (!reader.waitForFinished(10000))
+            reader.kill();
+        reader.waitForFinished();
+        QCOMPARE(r.code, 0);
+        QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+        QVERIFY(reader.readAllStandardOutput().startsWith("{\\rtf1"));
     }
 
     void missingTemplateFile()

@@ -49,7 +49,7 @@ bool sameTo4(double actual, double expected)
 
 #define COMPARE4(actual, expected)                                                                 \
     QVERIFY2(sameTo4((actual), (expected)),                                                        \
-             qPrintable(u"%1 is %2, expected %3"_s.arg(QString::fromLatin1(#actual)).arg(double(actual), 0, 'g', 9).arg(double(expected), 0, 'g', 9)))
+             qPrintable(u"%1 is %2, expected %3"_s.arg(QString::fromLatin1(#actual), QString::number(double(actual), 'g', 9), QString::number(double(expected), 'g', 9))))
 
 // Rows whose cells fail to read a given number of times, as a grid that does not answer would.
 class FlakyRows : public MemoryLayerRows

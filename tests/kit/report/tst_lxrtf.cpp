@@ -501,7 +501,7 @@ private Q_SLOTS:
             m_boxes.addAnswer(a);
         QStringList trail;
         connect(&rtf, &LxKit::LxRTF::Error, this, [&](const QString &routine, qint32 number, qint16 &) {
-            trail << u"%1 %2 after %3 boxes"_s.arg(routine).arg(number).arg(m_boxes.records().size());
+            trail << u"%1 %2 after %3 boxes"_s.arg(routine, QString::number(number), QString::number(m_boxes.records().size()));
         });
         QString out;
         const int error = reporttest::errorOf([&] { out = rtf.Report(u"r"_s, db.data, OneRow); });
@@ -579,7 +579,7 @@ private Q_SLOTS:
         m_boxes.addAnswer(Answer::Ignore);
         QStringList routines;
         connect(&rtf, &LxKit::LxRTF::Error, this,
-                [&](const QString &routine, qint32 number, qint16 &) { routines << u"%1 %2"_s.arg(routine).arg(number); });
+                [&](const QString &routine, qint32 number, qint16 &) { routines << u"%1 %2"_s.arg(routine, QString::number(number)); });
         const QString out = rtf.Report(u"r"_s, db.data);
         QCOMPARE(routines, QStringList{u"[Report] %1 94"_s.arg(lx::Error::standardText(94))});
         QCOMPARE(reporttest::countOf(out, u"corpo"_s), 1);
@@ -595,7 +595,7 @@ private Q_SLOTS:
         m_boxes.addAnswer(Answer::Ignore);
         QStringList events;
         connect(&rtf, &LxKit::LxRTF::Error, this, [&](const QString &routine, qint32 number, qint16 &) {
-            events << u"%1 %2 after %3 boxes"_s.arg(routine).arg(number).arg(m_boxes.records().size());
+            events << u"%1 %2 after %3 boxes"_s.arg(routine, QString::number(number), QString::number(m_boxes.records().size()));
         });
         const QString out = rtf.Report(u"r"_s, db.data, u"SELECT * FROM Manca"_s, 5);
         QCOMPARE(events.size(), 1);
@@ -639,7 +639,7 @@ private Q_SLOTS:
         rtf.Initialize(templates == 0 ? db.templates : templates == 1 ? db.data : LxKit::DbPtr());
         QStringList events;
         connect(&rtf, &LxKit::LxRTF::Error, this,
-                [&](const QString &routine, qint32 n, qint16 &) { events << u"%1 %2"_s.arg(routine).arg(n); });
+                [&](const QString &routine, qint32 n, qint16 &) { events << u"%1 %2"_s.arg(routine, QString::number(n)); });
         m_boxes.addAnswer(Answer::Abort);
         QCOMPARE(reporttest::errorOf([&] { (void)rtf.Report(key, db.data, sql); }), int(lx::err::UserInterrupt));
         QVERIFY(!events.isEmpty());

@@ -192,7 +192,7 @@ private Q_SLOTS:
         LxKit::LxRTF rtf;
         QStringList events;
         connect(&rtf, &LxKit::LxRTF::Error, this, [&](const QString &routine, qint32 number, qint16 &result) {
-            events << u"%1 %2"_s.arg(routine).arg(number);
+            events << u"%1 %2"_s.arg(routine, QString::number(number));
             result = 5;
         });
         const QString pict = rtf.RtfPicture(&box, 0, 720);

@@ -189,7 +189,7 @@ private Q_SLOTS:
                 [&](const QString &report, const QString &col, LxKit::RsPtr &recData, lx::Variant &caption) {
                     QVERIFY(caption.isString() && caption.toString().isEmpty());
                     const qint32 id = recData->Fields(u"Id"_s).Value().toLong();
-                    asked << u"%1/%2/%3"_s.arg(report, col).arg(id);
+                    asked << u"%1/%2/%3"_s.arg(report, col, QString::number(id));
                     if (id == 1)
                         caption = lx::Variant(recData->Fields(u"Valore"_s).Value().toDouble() * 2);
                 });
@@ -279,7 +279,7 @@ private Q_SLOTS:
         m_db->add({dataRow(u"SELECT * FROM T"_s), grid(0), column(0, 2000, u"Nome"_s)});
         QStringList events;
         connect(m_rtf.get(), &LxKit::LxRTF::Error, this, [&](const QString &routine, qint32 number, qint16 &result) {
-            events << u"%1 %2"_s.arg(routine).arg(number);
+            events << u"%1 %2"_s.arg(routine, QString::number(number));
             result = 5;
         });
         (void)m_rtf->TableParag(u"t"_s, m_db->data);
@@ -304,7 +304,7 @@ private Q_SLOTS:
         m_boxes.addAnswer(Answer::Ignore);
         QStringList events;
         connect(m_rtf.get(), &LxKit::LxRTF::Error, this, [&](const QString &routine, qint32 number, qint16 &) {
-            events << u"%1 %2 after %3 boxes"_s.arg(routine).arg(number).arg(m_boxes.records().size());
+            events << u"%1 %2 after %3 boxes"_s.arg(routine, QString::number(number), QString::number(m_boxes.records().size()));
         });
         const QString out = m_rtf->TableParag(u"t"_s, m_db->data, QString(), force);
         // One failure, one event and one box (the class's own, not an OK box).
@@ -344,7 +344,7 @@ private Q_SLOTS:
             m_rtf->Initialize(m_db->data);
         QStringList events;
         connect(m_rtf.get(), &LxKit::LxRTF::Error, this,
-                [&](const QString &routine, qint32 n, qint16 &) { events << u"%1 %2"_s.arg(routine).arg(n); });
+                [&](const QString &routine, qint32 n, qint16 &) { events << u"%1 %2"_s.arg(routine, QString::number(n)); });
         m_boxes.addAnswer(Answer::Abort);
         QCOMPARE(reporttest::errorOf([&] { (void)m_rtf->TableParag(key, m_db->data, sql); }), int(lx::err::UserInterrupt));
         QVERIFY(!events.isEmpty());
