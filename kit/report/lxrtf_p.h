@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <map>
 #include <memory>
 
 namespace LxKit {
@@ -23,6 +24,12 @@ struct LxRTF::Private
     CollectionPtr fontMap;
     bool pagePending = false;
     bool started = false;
+
+    // While a banded report runs, the template rows of each section it has read (a snapshot,
+    // moved back to its first row at every use): a report reads each section's template once,
+    // not once per data record.
+    std::map<QString, RsPtr> sectionRows;
+    bool cacheSections = false;
 
     // The text line being assembled from template items; kept across calls for the object's life.
     struct LineState
@@ -118,6 +125,14 @@ inline RsPtr openRows(const DbPtr &db, const QString &sql)
     if (!db)
         lx::raise(lx::err::ObjectVariableNotSet);
     return db->OpenRecordset(sql, lx::db::dbOpenForwardOnly);
+}
+
+// The rows of a query as a snapshot that can be read again from its first row. Errors as openRows.
+inline RsPtr openSnapshot(const DbPtr &db, const QString &sql)
+{
+    if (!db)
+        lx::raise(lx::err::ObjectVariableNotSet);
+    return db->OpenRecordset(sql, lx::db::dbOpenSnapshot);
 }
 
 // The first field of the query's first row; Null without rows. Errors as openRows.

@@ -70,6 +70,23 @@ QString LxRTF::Report(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QString
     std::array<lx::Variant, GroupLevels> headMemory;
     std::array<lx::Variant, GroupLevels> footMemory;
     QString result;
+    // The section templates read during this report are kept until it ends.
+    // A report started from a host event inside another one shares the outer report's cache.
+    struct SectionCache
+    {
+        LxRTF::Private *d;
+        bool outer;
+        explicit SectionCache(LxRTF::Private *p) : d(p), outer(!p->cacheSections) { d->cacheSections = true; }
+        ~SectionCache()
+        {
+            if (!outer)
+                return;
+            for (auto &entry : d->sectionRows)
+                closeQuietly(entry.second);
+            d->sectionRows.clear();
+            d->cacheSections = false;
+        }
+    } cache(d.get());
     try {
         // A key without template rows is an error, not an empty report.
         run.run([&] { requireTemplate(d->database, vstrKeyRpt); });
@@ -141,17 +158,34 @@ QString LxRTF::group(const QString &key, const QString &section, RsPtr &data, lx
     lx::StepRunner run = steps(QStringLiteral("Group"));
     RsPtr rows;
     QString text;
+    const bool cached = d->cacheSections;
+    // Kept rows stay open for the next record; others are closed here.
+    auto release = [&] {
+        if (cached)
+            rows.reset();
+        else
+            closeQuietly(rows);
+    };
     try {
         bool found = false;
+        const QString sql = QStringLiteral("SELECT * FROM Report WHERE Report='") + sqlText(key) + QStringLiteral("' AND   Section='")
+            + sqlText(section) + QStringLiteral("' ORDER BY OrderBy");
         run.run([&] {
-            closeQuietly(rows);
-            rows = openRows(d->database, QStringLiteral("SELECT * FROM Report WHERE Report='") + sqlText(key)
-                                             + QStringLiteral("' AND   Section='") + sqlText(section)
-                                             + QStringLiteral("' ORDER BY OrderBy"));
+            if (cached) {
+                RsPtr &kept = d->sectionRows[key + QChar(0x1F) + section];
+                if (!kept)
+                    kept = openSnapshot(d->database, sql);
+                else if (!(kept->BOF() && kept->Eof()))
+                    kept->MoveFirst();
+                rows = kept;
+            } else {
+                closeQuietly(rows);
+                rows = openRows(d->database, sql);
+            }
             found = !rows->Eof();
         });
         if (!found) {
-            closeQuietly(rows);
+            release();
             return {};
         }
 
@@ -167,7 +201,7 @@ QString LxRTF::group(const QString &key, const QString &section, RsPtr &data, lx
                 leftOut = data && longFieldOr0(rows, QStringLiteral("Alignment")) == 1 && data->BOF() && data->Eof();
             });
             if (leftOut) {
-                closeQuietly(rows);
+                release();
                 return {};
             }
             run.run([&] {
@@ -213,10 +247,10 @@ QString LxRTF::group(const QString &key, const QString &section, RsPtr &data, lx
             }
         }
     } catch (...) {
-        closeQuietly(rows);
+        release();
         throw;
     }
-    closeQuietly(rows);
+    release();
     return text;
 }
 
