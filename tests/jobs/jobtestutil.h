@@ -68,7 +68,7 @@ private:
 class AsPlainUser
 {
 public:
-    AsPlainUser() : m_switched(::geteuid() == 0 && ::seteuid(65534) == 0) {}
+    explicit AsPlainUser(bool wanted = true) : m_switched(wanted && ::geteuid() == 0 && ::seteuid(65534) == 0) {}
     ~AsPlainUser() { if (m_switched) (void)::seteuid(0); }
     AsPlainUser(const AsPlainUser &) = delete;
     AsPlainUser &operator=(const AsPlainUser &) = delete;
@@ -99,7 +99,8 @@ inline bool lockFolder(const QString &folder, bool locked)
 class FolderLock
 {
 public:
-    explicit FolderLock(QString folder) : m_folder(std::move(folder)), m_ok(lockFolder(m_folder, true)) {}
+    // An empty folder locks nothing.
+    explicit FolderLock(QString folder) : m_folder(std::move(folder)), m_ok(!m_folder.isEmpty() && lockFolder(m_folder, true)) {}
     ~FolderLock() { if (m_ok) lockFolder(m_folder, false); }
     FolderLock(const FolderLock &) = delete;
     FolderLock &operator=(const FolderLock &) = delete;
