@@ -2,6 +2,7 @@
 // with the result, the arguments after the call (by-reference results), the message boxes shown
 // and the event-log entries written.
 #include "cli.h"
+#include "call_ditte.h"
 
 #include "kit/library/lxctrl.h"
 #include "platform/core/collection.h"
@@ -39,6 +40,7 @@ class Session
 public:
     DbPtr db;
     LxKit::LxCtrl ctrl;
+    ClassCalls *cls = nullptr;   // --class: that class's members instead of LxCtrl's
 
     Variant fromJson(const QJsonValue &j)
     {
@@ -482,8 +484,9 @@ QJsonObject runCall(Session &s, const QString &member, const QJsonArray &jsonArg
                     lx::host::MemoryEventLog &log, int &exitCode)
 {
     const auto it = members().constFind(member);
-    if (it == members().cend())
+    if (s.cls ? !s.cls->hasMember(member) : it == members().cend())
         throw UsageError(QStringLiteral("unknown member: %1").arg(member));
+    const Member classMember = [&](Call &c) { c.result = s.cls->call(member, c.args, c.missing); };
     Call call{s, {}, {}, {}, {}};
     for (const QJsonValue &j : jsonArgs) {
         const QJsonObject o = j.toObject();
@@ -513,7 +516,7 @@ QJsonObject runCall(Session &s, const QString &member, const QJsonArray &jsonArg
     const qsizetype logBefore = log.entries().size();
     QJsonObject out;
     try {
-        it.value()(call);
+        (s.cls ? classMember : it.value())(call);
         out.insert(QStringLiteral("result"), s.toJson(call.result));
         QJsonArray args;
         for (std::size_t i = 0; i < call.args.size(); ++i)
@@ -568,6 +571,7 @@ int cmdCall(Args &args)
     QString dbFile, password, script, member;
     QStringList answers;
     QJsonArray callArgs;
+    std::unique_ptr<ClassCalls> cls;
     while (!args.atEnd()) {
         const QString a = args.take();
         if (member.isEmpty() && a == QLatin1String("--locale"))
@@ -580,6 +584,13 @@ int cmdCall(Args &args)
             answers << args.value(a);
         else if (member.isEmpty() && a == QLatin1String("--script"))
             script = args.value(a);
+        else if (member.isEmpty() && a == QLatin1String("--class")) {
+            const QString name = args.value(a);
+            cls = makeClassCalls(name);
+            if (!cls)
+                throw UsageError(QStringLiteral("unknown class: %1").arg(name));
+        } else if (member.isEmpty() && cls && cls->takeOption(a, args))
+            continue;
         else if (member.isEmpty() && a.startsWith(QLatin1String("--")))
             throw UsageError(QStringLiteral("unknown option: %1").arg(a));
         else if (member.isEmpty())
@@ -610,6 +621,10 @@ int cmdCall(Args &args)
     } restore;
 
     Session session;
+    if (cls) {
+        cls->start();
+        session.cls = cls.get();
+    }
     if (!dbFile.isEmpty()) {
         try {
             auto ws = lx::db::Engine::instance().Workspaces(Variant(std::int32_t{0}));

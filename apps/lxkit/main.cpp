@@ -28,7 +28,7 @@ const Command commands[] = {
     {"db", lxkit::cmdDb,
      "db FILE [--password P] [--readonly] [--exclusive] SQL | db FILE [--password P] --run SCRIPT | db --create FILE [--password P] | db --translate SQL"},
     {"call", lxkit::cmdCall,
-     "call [--locale L] [--db FILE [--password P]] [--answer A]... MEMBER [ARG...] | call --script FILE", true},
+     "call [--locale L] [--db FILE [--password P]] [--answer A]... [--class LxDitte [--archives DIR] [--png FILE]] MEMBER [ARG...] | call ... --script FILE", true},
     {"demo", lxkit::cmdDemo, "demo [--out DIR]", true},
     {"chart", lxkit::cmdChart,
      "chart SPEC.json -o OUT.png [--report REPORT.json] [--props-in FILE] [--props-out FILE]", true},
