@@ -79,6 +79,7 @@ void LayerCalculation::reset()
     m_permeanza95 = 0;
     m_trasmPannUp = 0;
     m_trasmPannDown = 0;
+    m_dynamic = DynamicCharacteristics();
 }
 
 bool LayerCalculation::Redraw(LayerRows &rows)
@@ -108,7 +109,16 @@ bool LayerCalculation::Redraw(LayerRows &rows)
     }
     m_thicknessValue = total;
     m_thickness = lx::Variant(total).toString();
-    return VtiCalcolo(rows);
+    const bool ran = VtiCalcolo(rows);
+    if (ran) {
+        step([&] {
+            const ElementLayers element = elementLayers(*this, rows);
+            const double Ri = VtiResSup(m_structType, m_external, true);
+            const double Re = element.wellVentilated ? Ri : VtiResSup(m_structType, m_external, false);
+            m_dynamic = dynamicCharacteristics(element.layers, Ri, Re);
+        });
+    }
+    return ran;
 }
 
 LayerValues LayerCalculation::VtiStrato(const LayerRows &rows, int row) const

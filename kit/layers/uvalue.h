@@ -2,6 +2,7 @@
 // transmittance, surface mass, water-vapour permeance and the radiant-panel transmittances.
 #pragma once
 
+#include "kit/layers/dynamic.h"
 #include "kit/layers/layerrows.h"
 #include "kit/lxkit_export.h"
 #include "platform/core/failure.h"
@@ -70,6 +71,18 @@ public:
     [[nodiscard]] float TrasmPannUp() const { return m_trasmPannUp; }       // W/(m²K), -1: none above
     [[nodiscard]] float TrasmPannDown() const { return m_trasmPannDown; }   // W/(m²K), -1: none below
 
+    // The dynamic characteristics of the element for a daily period (EN ISO 13786:2017), from
+    // the same layers, surface resistances and air-layer rules; computed by Redraw when the
+    // calculation runs, all 0 otherwise.
+    [[nodiscard]] const DynamicCharacteristics &Dinamica() const { return m_dynamic; }
+    [[nodiscard]] double TrasmPeriodica() const { return m_dynamic.Yie; }            // W/(m²K)
+    [[nodiscard]] double FattoreAttenuazione() const { return m_dynamic.decrement; }
+    [[nodiscard]] double Sfasamento() const { return m_dynamic.timeShift; }          // h
+    [[nodiscard]] double CapacitaAreicaInt() const { return m_dynamic.kappa1; }      // kJ/(m²K)
+    [[nodiscard]] double CapacitaAreicaEst() const { return m_dynamic.kappa2; }      // kJ/(m²K)
+    [[nodiscard]] double AmmettenzaInt() const { return m_dynamic.Y11; }             // W/(m²K)
+    [[nodiscard]] double AmmettenzaEst() const { return m_dynamic.Y22; }             // W/(m²K)
+
     // The section input built by the last Redraw: hatch codes and thicknesses (mm) of rows 1 to n.
     [[nodiscard]] const QStringList &codes() const { return m_codes; }
     [[nodiscard]] const QList<double> &thicknesses() const { return m_thicknesses; }
@@ -129,6 +142,7 @@ private:
     float m_trasmPannDown = 0;
     QStringList m_codes;
     QList<double> m_thicknesses;
+    DynamicCharacteristics m_dynamic;
 };
 
 // The display text of a cell value in its layer-grid column: numbers, and texts that are plain
