@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -352,7 +353,7 @@ int selectionWindow(void *owner, int precCode, int archive, ArchiveFile &file, b
     split->addWidget(items);
     split->setStretchFactor(1, 1);
     layout->addWidget(new QLabel(QStringLiteral("Scegliere il gruppo, poi la voce:"), &dlg));
-    layout->addWidget(split);
+    layout->addWidget(split, 1);
     auto *buttons = new QDialogButtonBox(&dlg);
     QPushButton *ok = buttons->addButton(QStringLiteral("Seleziona"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("seleziona"));
@@ -461,6 +462,9 @@ int printArchives(void *owner, const QString &title, const QList<QPair<int, Arch
         return 1;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title);
+    // With no printer but the PDF writer, a file in the home folder is offered.
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
+        printer.setOutputFileName(QDir::home().filePath(title + QStringLiteral(".pdf")));
     QPrintDialog dlg(&printer, ownerWidget(owner));
     dlg.setObjectName(QStringLiteral("stampaArchivi"));
     dlg.setWindowTitle(title);

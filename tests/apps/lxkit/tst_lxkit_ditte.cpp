@@ -172,6 +172,35 @@ private Q_SLOTS:
         QCOMPARE(r.calls.at(4).value(u"result"_s), QJsonValue(true));
     }
 
+    // --png: the window a member opens is drawn into the file and closed as Cancel would.
+    void windowsAsPictures_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("view of a maker's archive") << QStringList{u"arcShow"_s, u"null"_s, u"22"_s, u"true"_s} << u"{\"$empty\":true}"_s;
+        QTest::newRow("edit of the user's archive") << QStringList{u"arcShow"_s, u"null"_s, u"21"_s, u"false"_s} << u"{\"$empty\":true}"_s;
+        QTest::newRow("selection")
+            << QStringList{u"arcSel"_s, u"null"_s, u"3203"_s, u"22"_s, u"0"_s, u"0"_s, u"null"_s, u"null"_s, u"null"_s, u"null"_s}
+            << u"2"_s;
+        QTest::newRow("print dialog") << QStringList{u"arcFormPrint"_s, u"null"_s, u"true"_s, uR"({"$array":[22]})"_s} << u"2"_s;
+    }
+
+    void windowsAsPictures()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, result);
+        QTemporaryDir out;
+        const QString png = out.filePath(u"finestra.png"_s);
+        const Result r = run(QStringList{u"--class"_s, u"LxDitte"_s, u"--png"_s, png} + args, m_user.path());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.calls.size(), 1);
+        QCOMPARE(compact(r.calls.first().value(u"result"_s)), result);
+        QCOMPARE(boxTexts(r.calls.first()), QStringList());
+        const QImage image(png);
+        QVERIFY2(!image.isNull(), qPrintable(r.err));
+        QVERIFY(image.width() >= 300 && image.height() >= 150);
+    }
+
     void unknownClass()
     {
         const Result r = run({u"--class"_s, u"LxNope"_s, u"arcOpen"_s}, m_user.path());
