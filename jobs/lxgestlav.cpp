@@ -220,7 +220,9 @@ void LxGestLavPrivate::build()
     listView->setFlow(QListView::TopToBottom);
     listView->setWrapping(true);
     listView->setResizeMode(QListView::Adjust);
-    listView->setUniformItemSizes(true);
+    // Items differ in width (the longest name sets the column): no uniform sizes here.
+    listView->setUniformItemSizes(false);
+    listView->setIconSize(QSize(16, 16));
     listView->setModel(model);
 
     detailsView = new QTreeView(q);
@@ -228,11 +230,16 @@ void LxGestLavPrivate::build()
     detailsView->setRootIsDecorated(false);
     detailsView->setItemsExpandable(false);
     detailsView->setUniformRowHeights(true);
+    detailsView->setIconSize(QSize(16, 16));
     detailsView->setAllColumnsShowFocus(true);
     detailsView->setModel(model);
     detailsView->setSelectionModel(listView->selectionModel());
     detailsView->header()->setStretchLastSection(false);
-    const int widths[] = {250, 80, 170, 90};
+    // The column widths in pixels; the date column is widened to its text where the font
+    // needs more than 90 pixels for it.
+    const QFontMetrics fm(detailsView->font());
+    const int dateWidth = std::max(90, fm.horizontalAdvance(QStringLiteral("00/00/00 00.00")) + 16);
+    const int widths[] = {250, 80, 170, dateWidth};
     for (int c = 0; c < 4; ++c)
         detailsView->header()->resizeSection(c, widths[c]);
     detailsView->hide();

@@ -47,6 +47,9 @@ Table readCsv(const QString &path)
 
 } // namespace
 
+// The demo's job browser (demo_jobs.cpp): sample jobs shown in the panel, as a picture.
+QString demoJobs(const QString &outDir);
+
 int cmdDemo(Args &args)
 {
     QString out = QStringLiteral("build/demo");
@@ -116,6 +119,7 @@ int cmdDemo(Args &args)
     demoLayers(out, QStringLiteral(LX_SAMPLE_DB_DIR "/layers.db"));
     demoReport(out, QStringLiteral(LX_SAMPLE_DB_DIR));
     demoChart(out);
+    demoJobs(out);
     return 0;
 }
 

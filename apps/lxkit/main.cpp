@@ -12,6 +12,10 @@
 #include <memory>
 #include <unistd.h>
 
+namespace lxkit {
+int cmdJobs(Args &args);
+}
+
 namespace {
 
 struct Command
@@ -37,6 +41,8 @@ const Command commands[] = {
     {"pattern", lxkit::cmdPattern, "pattern CODE -o FILE.png [--size PX]", true},
     {"rtf", lxkit::cmdRtf,
      "rtf --templates T.db [--data D.db] -o OUT.rtf [--subject S] [--landscape] [--paper W H] [--margins L R T B] [--no-headfoot] [--locale L] [--text NAME=VALUE]... [--trasl ID=TEXT]... [--column NAME=VALUE|NAME=@FIELD]... [--picture NAME=FILE.png]... [--answer A]... PIECE... (PIECE: --report KEY [--sql SQL] [--force N] | --table KEY [--sql SQL] [--force N] [--page-header] | --page-break | --page-after)", true},
+    {"jobs", lxkit::cmdJobs,
+     "jobs (list DIR | path DIR --name NAME [--save] [--answer A]... | paste SRC DIR | delete JOB [--answer A]...) [--ext .EXT]... [--desc TEXT]... [--folder-mode] [--files-first] [--type K] [--details] [--lang OFFSET] [--png FILE]", true},
 };
 
 void printUsage(FILE *to)
