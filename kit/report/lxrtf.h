@@ -95,6 +95,16 @@ public:
     // is "28000000"). Error 5 for a negative length.
     [[nodiscard]] QString Long2Hex(qint32 vlngVal, qint16 vintLen = 8) const;
 
+    // Template import from a design form, a Qt Designer .ui file read as XML (see formimport.h for
+    // the widgets and properties read): the rows of a report form (LoadReport) or of a table form
+    // (LoadTable) replace those of the form's report key in table Report of Database, in one
+    // transaction. Failures follow the error protocol above with the routine names "LoadReport"
+    // and "LoadTable"; on Ignore the failing value or row is left out, and an Abort rolls the
+    // import back (the old rows stay) before error 18 goes to the caller. Returns the number of
+    // rows written.
+    qint32 LoadReport(const QString &vstrFormFile);
+    qint32 LoadTable(const QString &vstrFormFile);
+
     // The template database (table Report).
     [[nodiscard]] DbPtr Database() const;
     void setDatabase(const DbPtr &db);
