@@ -77,10 +77,10 @@ private Q_SLOTS:
                                       uR"(["arcRecKey", 22, 1, 0, 0, 3107, null, null])"_s,
                                       uR"(["arcGet", {"$array":["EPS 80   ", 0.041]}, {"$array":[2, 3]}, 2])"_s,
                                       uR"(["arcGet", {"$array":["EPS 80   ", 0.041]}, {"$array":[2, 3]}, 7])"_s,
-                                      uR"(["arcClose"])"_s})},
+                                      uR"(["arcCloseSingle", 22])"_s, uR"(["arcClose"])"_s})},
                              m_user.path());
         QCOMPARE(r.code, 0);
-        QCOMPARE(r.calls.size(), 7);
+        QCOMPARE(r.calls.size(), 8);
         QCOMPARE(r.calls.at(0).value(u"result"_s), QJsonValue(true));
         QCOMPARE(r.calls.at(1).value(u"result"_s), QJsonValue(true));
         // Columns 1..2 (CODE, CONDUTT), records 0..4.
@@ -101,7 +101,8 @@ private Q_SLOTS:
         QCOMPARE(r.calls.at(5).value(u"result"_s).toString(), QString());
         QCOMPARE(boxTexts(r.calls.at(5)), QStringList{u"Campo non trovato in archivio Ditte: 7"_s});
         QCOMPARE(r.calls.at(6).value(u"result"_s), QJsonValue(true));
-        for (int i : {0, 1, 2, 3, 4, 6})
+        QCOMPARE(r.calls.at(7).value(u"result"_s), QJsonValue(true));
+        for (int i : {0, 1, 2, 3, 4, 6, 7})
             QCOMPARE(boxTexts(r.calls.at(i)), QStringList());
     }
 

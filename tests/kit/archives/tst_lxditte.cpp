@@ -11,7 +11,12 @@
 #include "platform/host/eventlog.h"
 #include "platform/host/messages.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace LxKit;
@@ -558,6 +563,60 @@ private Q_SLOTS:
         Variant cols = intList({arcPannTiCODE});
         QCOMPARE(table(host.arcLoad(arcPannelli, arcPannTi, arcLX, arcPannTiCODE, u"305"_s, {}, cols)), QList<QStringList>{{u"305"_s}});
         QVERIFY(host.arcClose());
+    }
+
+    void arcSel_data()
+    {
+        QTest::addColumn<int>("precCode");
+        QTest::addColumn<QString>("whereI");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<qint32>("expected");
+        QTest::addColumn<QString>("groups");
+        QTest::addColumn<QString>("items");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("chosen") << 3401 << QString() << true << qint32(0) << u"34:Generico - Isolanti per pannelli radianti"_s
+                                << u"3401:3401  EPS 200 sagomato a bugne per pannelli radianti"_s << QString();
+        QTest::newRow("cancelled") << 3401 << QString() << false << qint32(2) << QString() << QString() << QString();
+        QTest::newRow("refused item filter") << 0 << u"@1.0@=abc"_s << true << qint32(1) << QString() << QString()
+                                             << u"Errore nella selezione dall'Archivio 22:\ril valore «abc»"_s;
+    }
+
+    // The library's own selection window, answered through its buttons.
+    void arcSel()
+    {
+        QFETCH(int, precCode);
+        QFETCH(QString, whereI);
+        QFETCH(bool, accept);
+        QFETCH(qint32, expected);
+        QFETCH(QString, groups);
+        QFETCH(QString, items);
+        QFETCH(QString, box);
+        QTimer timer;
+        timer.setInterval(10);
+        connect(&timer, &QTimer::timeout, &timer, [&] {
+            auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            timer.stop();
+            dlg->findChild<QPushButton *>(accept ? u"seleziona"_s : u"annulla"_s)->click();
+        });
+        timer.start();
+        LxDitte ditte;
+        Variant gc, gd, ic, id;
+        QCOMPARE(ditte.arcSel(nullptr, precCode, arcMateriali, arcLX, 0, gc, gd, ic, id, {}, {}, whereI, {}), expected);
+        auto joined = [](const Variant &data, const Variant &captions) {
+            QStringList out;
+            if (const lx::Array *d = data.arrayValue())
+                for (std::size_t i = 0; i < d->size(); ++i)
+                    out << d->flat(i).toString() + u":"_s + captions.arrayValue()->flat(i).toString();
+            return out.join(u'|');
+        };
+        QCOMPARE(joined(gd, gc), groups);
+        QCOMPARE(joined(id, ic), items);
+        if (expected != 0)
+            QVERIFY(gc.isEmpty() && gd.isEmpty() && ic.isEmpty() && id.isEmpty());
+        QCOMPARE(boxTexts().join(u'|').left(box.size()), box);
+        QCOMPARE(archives::archiveUsers(), 0);
     }
 
     // The published field numbers are those of the archive files.
