@@ -308,6 +308,19 @@ private Q_SLOTS:
         QCOMPARE(FiltraTbl(19, 1, 1, "@1.3@=DN 20", "MODELLO"), 0);
     }
 
+    // Without LX_ARCHIVE_DIR the user's archives live in $XDG_DATA_HOME/Lx.
+    void userFolderFollowsXdgDataHome()
+    {
+        QTemporaryDir data;
+        qunsetenv("LX_ARCHIVE_DIR");
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        const int rc = ApriArchivio(21, 1);
+        qputenv("LX_ARCHIVE_DIR", m_user.path().toUtf8());
+        QCOMPARE(rc, 0);
+        QVERIFY(QFile::exists(data.filePath(u"Lx/pannelli.sqlite"_s)));
+        QVERIFY(!QFile::exists(QDir(m_user.path()).filePath(u"pannelli.sqlite"_s)));
+    }
+
     // A record that disappears between the filter and the read is a failed read.
     void recordGoneBeforeRead()
     {
