@@ -59,6 +59,7 @@ private Q_SLOTS:
     void langOffset_data();
     void langOffset();
     void workDescrGoesBeforeAllFiles();
+    void addIcon();
     void fileNameFilter_data();
     void fileNameFilter();
     void pastedNameIsFiltered();
@@ -260,6 +261,30 @@ void tst_LxGestLav::workDescrGoesBeforeAllFiles()
     QCOMPARE(types->itemText(2), u"Tutti i files (*.*)"_s);
     QCOMPARE(m_c->WorkDescr(), u"Altri (*.tcl)"_s);
     QCOMPARE(m_c->FileToFindExtension(), u".e60"_s);
+}
+
+// Picture i + 2 is the icon added i-th; a type without one gets a marked file picture.
+void tst_LxGestLav::addIcon()
+{
+    makeControl(false);
+    m_c->setFileToFindExtension(u".tcl"_s);
+    m_tree->file(u"Calcolo.tcl"_s);
+    m_c->SetStartDirectory(m_tree->root());
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    m_c->AddIcon(QIcon(red));
+    const QAbstractItemModel *model = m_c->findChild<QListView *>(u"fileList"_s)->model();
+    const auto picture = [&](const QString &name) {
+        const QIcon icon = model->data(model->index(rowOf(*m_c, name), 0), Qt::DecorationRole).value<QIcon>();
+        return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    QCOMPARE(m_c->items().at(rowOf(*m_c, u"Casa.e60"_s)).picture, 2);
+    QCOMPARE(picture(u"Casa.e60"_s).pixel(8, 8), qRgb(255, 0, 0));
+    QCOMPARE(m_c->items().at(rowOf(*m_c, u"Calcolo.tcl"_s)).picture, 3);
+    const QImage marked = picture(u"Calcolo.tcl"_s);
+    QVERIFY(!marked.isNull());
+    QCOMPARE(marked.pixel(12, 12), qRgb(0x1F, 0x5F, 0xBF));
+    QVERIFY(picture(u"note.txt"_s).pixel(12, 12) != qRgb(0x1F, 0x5F, 0xBF));
 }
 
 void tst_LxGestLav::fileNameFilter_data()
