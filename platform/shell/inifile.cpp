@@ -1,0 +1,223 @@
+#include "platform/shell/inifile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace lx::shell {
+
+namespace {
+
+bool isComment(const QString &trimmed)
+{
+    return trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'));
+}
+
+// "[name]" (blanks around allowed, anything after "]" ignored): the name, blanks removed.
+std::optional<QString> sectionName(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(QLatin1Char('[')))
+        return std::nullopt;
+    const qsizetype close = t.indexOf(QLatin1Char(']'));
+    if (close < 0)
+        return std::nullopt;
+    return t.mid(1, close - 1).trimmed();
+}
+
+bool hasLineBreak(const QString &s)
+{
+    return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
+}
+
+bool fitsLatin1(const QString &s)
+{
+    for (const QChar c : s)
+        if (c.unicode() > 0xFF)
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> iniLineKey(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (t.isEmpty() || isComment(t) || t.startsWith(QLatin1Char('[')))
+        return std::nullopt;
+    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return std::nullopt;
+    return t.left(eq).trimmed();
+}
+
+bool IniFile::load(const QString &path, QString *error)
+{
+    m_lines.clear();
+    m_eol = QStringLiteral("\n");
+    m_finalEol = true;
+    m_utf8 = true;
+    m_bom = false;
+    QFile f(path);
+    if (!f.exists())
+        return true;
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        m_bom = true;
+        bytes.remove(0, 3);
+    }
+    QString text;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        m_utf8 = false;
+        text = QString::fromLatin1(bytes);
+    }
+    const qsizetype firstLf = text.indexOf(QLatin1Char('\n'));
+    if (firstLf > 0 && text.at(firstLf - 1) == QLatin1Char('\r'))
+        m_eol = QStringLiteral("\r\n");
+    if (text.isEmpty())
+        return true;
+    m_finalEol = text.endsWith(QLatin1Char('\n'));
+    if (m_finalEol)
+        text.chop(1);
+    m_lines = text.split(QLatin1Char('\n'));
+    for (QString &l : m_lines)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    return true;
+}
+
+std::optional<IniFile::Span> IniFile::findSection(const QString &section) const
+{
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const auto name = sectionName(m_lines.at(i));
+        if (!name || name->compare(section.trimmed(), Qt::CaseInsensitive) != 0)
+            continue;
+        Span s{i, i + 1};
+        while (s.end < m_lines.size() && !sectionName(m_lines.at(s.end)))
+            ++s.end;
+        return s;
+    }
+    return std::nullopt;
+}
+
+int IniFile::findKey(const Span &span, const QString &key) const
+{
+    for (int i = span.header + 1; i < span.end; ++i) {
+        const auto k = iniLineKey(m_lines.at(i));
+        if (k && k->compare(key.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+std::optional<QString> IniFile::value(const QString &section, const QString &key) const
+{
+    const auto span = findSection(section);
+    if (!span)
+        return std::nullopt;
+    const int line = findKey(*span, key);
+    if (line < 0)
+        return std::nullopt;
+    const QString &l = m_lines.at(line);
+    QString v = l.mid(l.indexOf(QLatin1Char('=')) + 1).trimmed();
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+    return v;
+}
+
+bool IniFile::setValue(const QString &section, const QString &key, const QString &value, QString *error)
+{
+    auto refuse = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QString sec = section.trimmed();
+    const QString k = key.trimmed();
+    if (hasLineBreak(sec) || sec.contains(QLatin1Char(']')))
+        return refuse(QStringLiteral("nome di sezione non valido: %1").arg(section));
+    if (k.isEmpty() || hasLineBreak(k) || k.contains(QLatin1Char('=')) || isComment(k) || k.startsWith(QLatin1Char('[')))
+        return refuse(QStringLiteral("nome di voce non valido: %1").arg(key));
+    if (hasLineBreak(value))
+        return refuse(QStringLiteral("il valore di %1 contiene un a capo").arg(key));
+
+    if (const auto span = findSection(sec)) {
+        const int line = findKey(*span, k);
+        if (line >= 0) {
+            // Keep everything up to the value: the key's spelling, indentation and blanks.
+            const QString &old = m_lines.at(line);
+            qsizetype start = old.indexOf(QLatin1Char('=')) + 1;
+            while (start < old.size() && (old.at(start) == QLatin1Char(' ') || old.at(start) == QLatin1Char('\t')))
+                ++start;
+            m_lines[line] = old.left(start) + value;
+            return true;
+        }
+        int at = span->end;
+        // Blank lines and comments at the end of a section usually open the next one.
+        while (at > span->header + 1 && (m_lines.at(at - 1).trimmed().isEmpty() || isComment(m_lines.at(at - 1).trimmed())))
+            --at;
+        m_lines.insert(at, k + QLatin1Char('=') + value);
+        return true;
+    }
+    // A trailing empty line of a file without final line end stays where it is.
+    m_lines << QLatin1Char('[') + sec + QLatin1Char(']') << k + QLatin1Char('=') + value;
+    return true;
+}
+
+QByteArray IniFile::toBytes() const
+{
+    QString text = m_lines.join(m_eol);
+    if (m_finalEol && !m_lines.isEmpty())
+        text += m_eol;
+    if (!m_utf8 && fitsLatin1(text))
+        return text.toLatin1();
+    // A Latin-1 file given a text beyond Latin-1 becomes UTF-8: every character keeps its meaning.
+    QByteArray out = m_bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    return out + text.toUtf8();
+}
+
+bool IniFile::save(const QString &path, QString *error) const
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    const QByteArray bytes = toBytes();
+    if (f.write(bytes) != bytes.size() || !f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> IniFile::readValue(const QString &path, const QString &section, const QString &key)
+{
+    IniFile ini;
+    if (!ini.load(path))
+        return std::nullopt;
+    return ini.value(section, key);
+}
+
+bool IniFile::writeValue(const QString &path, const QString &section, const QString &key, const QString &value,
+                         QString *error)
+{
+    IniFile ini;
+    return ini.load(path, error) && ini.setValue(section, key, value, error) && ini.save(path, error);
+}
+
+} // namespace lx::shell
