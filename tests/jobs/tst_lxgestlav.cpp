@@ -72,6 +72,7 @@ private Q_SLOTS:
     void selection();
     void openItem();
     void upResolvesTheShownPath();
+    void drives();
     void hover();
     void popupMenu();
     void copyPasteKeys();
@@ -497,6 +498,46 @@ void tst_LxGestLav::upResolvesTheShownPath()
     m_c->SetStartDirectory(u"/"_s);
     QTest::mouseClick(m_c->findChild<QToolButton *>(u"upButton"_s), Qt::LeftButton);
     QCOMPARE(m_c->currentFolder(), u"/"_s);
+}
+
+// Choosing a drive lists its root; a drive that went away shows message 1004 and the folder
+// shown before stays.
+void tst_LxGestLav::drives()
+{
+    const QByteArray home = qgetenv("HOME");
+    const QString fakeHome = m_tree->dir(u"Casa utente"_s);
+    m_tree->file(u"Casa utente/mio.e60"_s);
+    qputenv("HOME", jobtest::enc(fakeHome));
+    makeControl();
+    qputenv("HOME", home);
+    auto *box = m_c->findChild<QComboBox *>(u"driveBox"_s);
+    const int homeEntry = box->findData(fakeHome + u'/');
+    const int rootEntry = box->findData(u"/"_s);
+    QVERIFY(homeEntry >= 0 && rootEntry >= 0);
+    QCOMPARE(homeEntry, box->count() - 1);   // the home comes last
+    // Listing a folder of a drive selects that drive.
+    m_c->SetStartDirectory(fakeHome);
+    QCOMPARE(box->currentIndex(), homeEntry);
+    m_c->SetStartDirectory(m_tree->path(u"Città"_s));
+    QCOMPARE(box->itemData(box->currentIndex()).toString(), LxJobsLib::drives().at(driveOf(LxJobsLib::drives(), m_tree->path(u"Città/"_s))).root);
+
+    // The user picks the home drive (the last entry) with the keyboard: its root is listed.
+    QTest::keyClick(box, Qt::Key_End);
+    QCOMPARE(m_c->currentFolder(), fakeHome + u'/');
+    QCOMPARE(names(*m_c), QStringList{u"mio.e60"_s});
+    QVERIFY(m_boxes.records().isEmpty());
+
+    // The drive goes away; picking it again shows the message and keeps the folder.
+    m_c->SetStartDirectory(m_tree->path(u"Città"_s));
+    QVERIFY(QDir(fakeHome).removeRecursively());
+    QTest::keyClick(box, Qt::Key_End);
+    QCOMPARE(m_boxes.records().size(), 1);
+    const auto &r = m_boxes.records().at(0).request;
+    QCOMPARE(r.text, u"L'unità selezionata non è pronta."_s);
+    QCOMPARE(r.title, u"Attenzione"_s);
+    QCOMPARE(r.icon, lx::host::Icon::Exclamation);
+    QCOMPARE(m_c->currentFolder(), m_tree->path(u"Città/"_s));
+    QCOMPARE(box->itemData(box->currentIndex()).toString(), LxJobsLib::drives().at(driveOf(LxJobsLib::drives(), m_tree->path(u"Città/"_s))).root);
 }
 
 void tst_LxGestLav::hover()
