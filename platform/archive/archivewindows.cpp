@@ -363,13 +363,17 @@ int selectionWindow(void *owner, int precCode, int archive, ArchiveFile &file, b
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     layout->addWidget(buttons);
 
-    QObject::connect(groups, &QListWidget::currentRowChanged, items, [&](int g) {
+    auto showItems = [&](int g) {
         items->clear();
         for (int i : c.itemsOf(g)) {
             auto *it = new QListWidgetItem(itemCaption(*c.items, c.itemRows.at(i)), items);
             it->setData(Qt::UserRole, i);
         }
-    });
+    };
+    QObject::connect(groups, &QListWidget::currentRowChanged, items, showItems);
+    // An archive without groups (a user's archive holding only items) lists every item.
+    if (c.groupRows.isEmpty())
+        showItems(-1);
     // The item chosen before: its group and the item itself selected.
     int startGroup = c.groupRows.isEmpty() ? -1 : 0, startItem = -1;
     if (precCode != 0 && itemCode >= 0) {

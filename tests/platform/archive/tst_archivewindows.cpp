@@ -283,6 +283,30 @@ private Q_SLOTS:
         QCOMPARE(gotItems, items);
     }
 
+    // The user's archive edited above has items but no groups: every item is listed.
+    void selectionWithoutGroups()
+    {
+        QCOMPARE(ApriArchivio(19, 1), 0);
+        QStringList shown;
+        onModal([&](QDialog *dlg) {
+            auto *list = dlg->findChild<QListWidget *>(u"voci"_s);
+            for (int r = 0; r < list->count(); ++r)
+                shown << list->item(r)->text();
+            if (list->count() < 2) {
+                dlg->findChild<QPushButton *>(u"annulla"_s)->click();
+                return;
+            }
+            list->item(1)->setSelected(true);
+            dlg->findChild<QPushButton *>(u"seleziona"_s)->click();
+        });
+        LxArcSelection s{};
+        QCOMPARE(SelezioneSQL(nullptr, 0, 19, 1, 0, &s, "", "", "", "CODE DESC"), 0);
+        QCOMPARE(shown, (QStringList{u"903  Prova tre"_s, u"901  Prova uno, cambiata"_s}));
+        QCOMPARE(s.groupCount, 0);
+        QCOMPARE(s.itemCount, 1);
+        QCOMPARE(s.itemData[0], 901.0);
+    }
+
     void selectionRefusesBadTexts()
     {
         QCOMPARE(ApriArchivio(22, 0), 0);
