@@ -14,6 +14,7 @@
 
 namespace lxkit {
 int cmdRtfImport(Args &args);
+int cmdWindow(Args &args);
 }
 
 namespace lxkit {
@@ -48,6 +49,7 @@ const Command commands[] = {
     {"jobs", lxkit::cmdJobs,
      "jobs (list DIR | path DIR --name NAME [--save] [--answer A]... | paste SRC DIR | delete JOB [--answer A]...) [--ext .EXT]... [--desc TEXT]... [--folder-mode] [--files-first] [--type K] [--details] [--lang OFFSET] [--png FILE]", true},
     {"rtf-import", lxkit::cmdRtfImport, "rtf-import FORM.ui --templates T.db [--table] [--answer A]..."},
+    {"window", lxkit::cmdWindow, "window about|splash|info|studio [--set NAME=VALUE]... [--answer A]... --png FILE", true},
 };
 
 void printUsage(FILE *to)

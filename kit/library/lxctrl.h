@@ -313,6 +313,39 @@ public:
     bool DatiStudio(const QString &vstrStudio, const QString &vstrIndir, const QString &vstrNumero, bool vblnLibero,
                     QString &rstrLavStudio, QString &rstrLavIndir);
 
+    // --- Product windows: about, splash, information and studio data ----------------------------
+    // Captions missing or blank take the library's texts (user-data heading "Programma dato in
+    // licenza a:", version prefix "Versione ", information prefix "Informazioni su "); a picture
+    // file that does not exist leaves the built-in picture; a blank web address shows the maker's.
+    // These members ignore errors. Modal: About, Info, DatiStudio.
+    void About(const QString &vstrCodice, const QString &vstrDescr, qint16 vintMajor, qint16 vintMinor,
+               qint16 vintRevision, const QString &vstrStudio, const QString &vstrIndir, const QString &vstrNumero,
+               const QString &vstrWeb = QString(), const QString &vstrCaptInf = QString(),
+               const QString &vstrCaptLic = QString(), const QString &vstrCaptVer = QString(),
+               const QString &vstrCaptRev = QString(), const QString &vstrPathFileIMG = QString());
+    // Shows the splash without waiting; returns the width of "a" in its font, in twips (0 on failure).
+    qint16 SplashOpen(const QString &vstrCodice, const QString &vstrDescr, qint16 vintMajor, qint16 vintMinor,
+                      const QString &vstrPathFileIMG = QString(), const QString &vstrCaptLic = QString(),
+                      const QString &vstrCaptVer = QString());
+    // Fills the open splash's user labels (nothing when the user has closed it).
+    void SplashUser(const QString &vstrStudio, const QString &vstrIndir, const QString &vstrNumero);
+    // Keeps the splash up until 2 seconds after vsngSplashTime (seconds since midnight, as
+    // Elapsed counts) while paint and timer events go on, then closes it.
+    void SplashClose(float vsngSplashTime);
+    void Info(const QString &vstrDescr, qint16 vintMajor, qint16 vintMinor, qint16 vintRevision,
+              const QString &vstrStudio, const QString &vstrIndir, const QString &vstrNumero,
+              const QString &vstrWeb = QString(), const QString &vstrCaptLic = QString(),
+              const QString &vstrCaptVer = QString(), const QString &vstrPathFileIMG = QString());
+    qint16 InfoOpen(const QString &vstrDescr, qint16 vintMajor, qint16 vintMinor, qint16 vintRevision,
+                    const QString &vstrPathFileIMG = QString(), const QString &vstrCaptLic = QString(),
+                    const QString &vstrCaptVer = QString());
+    void InfoUser(const QString &vstrStudio, const QString &vstrIndir, const QString &vstrNumero);
+    void InfoClose(float vsngSplashTime);
+    // The studio-data window: returns whether the job data were changed, and then sets
+    // rstrLavStudio and rstrLavIndir to them.
+    bool DatiStudio(const QString &vstrStudio, const QString &vstrIndir, const QString &vstrNumero, bool vblnLibero,
+                    QString &rstrLavStudio, QString &rstrLavIndir);
+
 Q_SIGNALS:
     // Raised for each cell while a list view loads (recItem, item key, column key, the cell value
     // that may be changed, the icon key that may be set).
