@@ -7,6 +7,7 @@
 #include "platform/shell/inifile.h"
 #include "platform/shell/processes.h"
 #include "platform/shell/settingsstore.h"
+#include "platform/shell/ziparchive.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -409,6 +410,18 @@ void LxCtrl::ScriviINI(const QString &vstrSezione, const QString &vstrItem, cons
 lx::Variant LxCtrl::GetRegistryCU(const QString &vstrKey, const QString &vstrValueName) const
 {
     return lx::shell::SettingsStore::value(lx::shell::Hive::CurrentUser, vstrKey, vstrValueName);
+}
+
+qint16 LxCtrl::XceedUnZip(QString &vstrSource, QString &vstrDestPath) const
+{
+    return static_cast<qint16>(lx::shell::unzipTo(fsPath(vstrSource), fsPath(rtrim(vstrDestPath))));
+}
+
+qint16 LxCtrl::XceedZip(QString &vstrSourcePath, QString &vstrDestination) const
+{
+    const QString src = rtrim(vstrSourcePath);
+    const bool wholeFolder = !src.isEmpty() && isSeparator(src.back());
+    return static_cast<qint16>(lx::shell::zipFolder(fsPath(src), fsPath(rtrim(vstrDestination)), wholeFolder));
 }
 
 bool LxCtrl::IsDebugging() const

@@ -270,6 +270,17 @@ public:
     // A value of the settings store under the current user: text, 32-bit number, or Null.
     [[nodiscard]] lx::Variant GetRegistryCU(const QString &vstrKey, const QString &vstrValueName) const;
 
+    // --- Zip archives -----------------------------------------------------------------------
+    // Result codes: 0 success, 1 source missing, 2 damaged archive, 3 write failed, 4 an entry
+    // that would land outside the destination (nothing extracted).
+    // Extracts the archive into the folder, entries with their folders; every entry is checked
+    // first (absolute names, "..", links are refused).
+    qint16 XceedUnZip(QString &vstrSource, QString &vstrDestPath) const;
+    // A source ending with a separator: the folder with its sub-folders, names relative to it;
+    // otherwise the one file under its own name. The new archive replaces vstrDestination only
+    // when it is complete; the current folder of the process is not changed.
+    qint16 XceedZip(QString &vstrSourcePath, QString &vstrDestination) const;
+
     // --- Process environment --------------------------------------------------------------
     // True when a debugger is attached to this process or it runs inside Qt Creator's
     // executable.

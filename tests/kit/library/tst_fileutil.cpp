@@ -452,6 +452,40 @@ private Q_SLOTS:
         QVERIFY(m_boxes.records().at(0).request.text.contains(u"«DIRCOPYVB»"_s));
     }
 
+    // --- Zip archives ---------------------------------------------------------------------------
+    void xceedZip_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("extracted");
+        QTest::newRow("folder with a final slash: the tree")
+            << u"job/"_s << 0 << QStringList{u".nascosto"_s, u"Casa.E01"_s, u"sub"_s, u"sub/a.txt"_s};
+        QTest::newRow("host backslash") << u"job\\"_s << 0 << QStringList{u".nascosto"_s, u"Casa.E01"_s, u"sub"_s, u"sub/a.txt"_s};
+        QTest::newRow("one file: its name only") << u"job/sub/a.txt"_s << 0 << QStringList{u"a.txt"_s};
+        QTest::newRow("folder without a final slash is one file: missing") << u"job"_s << 1 << QStringList();
+    }
+    void xceedZip()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, result);
+        QFETCH(QStringList, extracted);
+        QVERIFY(touch(at(u"job/Casa.E01"_s)));
+        QVERIFY(touch(at(u"job/.nascosto"_s)));
+        QVERIFY(touch(at(u"job/sub/a.txt"_s)));
+        const QString cwd = QDir::currentPath();
+        QString src = m_dir->path() + u"/"_s + source;
+        QString zip = at(u"job.zip"_s);
+        QCOMPARE(int(m_lib.XceedZip(src, zip)), result);
+        QCOMPARE(QDir::currentPath(), cwd);
+        if (result != 0) {
+            QVERIFY(!QFile::exists(zip));
+            return;
+        }
+        QString out = at(u"out"_s);
+        QCOMPARE(int(m_lib.XceedUnZip(zip, out)), 0);
+        QCOMPARE(tree(out), extracted);
+    }
+
     // --- INI files and the settings store ---------------------------------------------------
     void leggiIni_data()
     {
