@@ -157,6 +157,13 @@ int cmdWindow(Args &args)
     }
     if (png.isEmpty())
         throw UsageError(QStringLiteral("expects --png FILE"));
+    // Every number and flag checked before a window opens.
+    for (const auto &[name, value] : values) {
+        if (name.startsWith(QLatin1String("vint")))
+            int16(name, value);
+        else if (name.startsWith(QLatin1String("vbln")))
+            boolean(name, value);
+    }
     auto v = [&](const char *name) { return values.at(QLatin1String(name)); };
     auto n = [&](const char *name) { return int16(QLatin1String(name), v(name)); };
 
