@@ -1,0 +1,516 @@
+// Loading and reading rows of configured lists and grids: the loaders (GridLoad, ListViewLoad,
+// LVAddRow, SGAddRow, SharpGridLoad and the grid helpers), sorting and selection of a list view,
+// selected rows as an SQL IN list, and the cell readers.
+#include "kit/library/lxctrl.h"
+#include "kit/library/modctrl.h"
+#include "kit/lists/lists_p.h"
+
+#include "platform/core/collection.h"
+#include "platform/core/error.h"
+#include "platform/core/failure.h"
+#include "platform/db/engine.h"
+#include "platform/widgets/grid.h"
+#include "platform/widgets/imagelist.h"
+#include "platform/widgets/listview.h"
+#include "platform/widgets/twips.h"
+
+namespace LxKit {
+
+using lx::widgets::Grid;
+using lx::widgets::ListModel;
+using lx::widgets::ListView;
+
+namespace {
+
+struct CloseOnExit
+{
+    RsPtr &rs;
+    ~CloseOnExit()
+    {
+        if (rs)
+            lx::ignoreErrors([&] { rs->Close(); });
+    }
+};
+
+bool isBlank(const lx::Variant &v)
+{
+    return v.isNull() || v.isEmpty() || v.toString().isEmpty();
+}
+
+// The tag's type letter and format of a list-view header.
+bool isSortedType(const QString &tag)
+{
+    return tag.startsWith(QLatin1Char('N')) || tag.startsWith(QLatin1Char('D'));
+}
+
+// 1-based indexes of the data columns after the first, hidden sort columns left out: the
+// columns whose texts follow the item text in keys and IN lists.
+std::vector<int> keyColumns(const ListModel &m)
+{
+    std::vector<int> out;
+    for (int i = 2; i <= m.columnCount(); ++i)
+        if (!m.column(i).key.startsWith(QLatin1Char('_')))
+            out.push_back(i);
+    return out;
+}
+
+QString selectionKey(const ListModel &m, int item, const std::vector<int> &keyCols, int keys, const QString &sep)
+{
+    QString key = m.item(item).text;
+    for (int i = 0; i < keys && i < static_cast<int>(keyCols.size()); ++i)
+        key += sep + m.cellText(item, keyCols[static_cast<std::size_t>(i)]);
+    return key;
+}
+
+} // namespace
+
+void addListRow(LxCtrl &self, ListView &lvwGrid, lists::Record &rec, const QString &vstrIcon, const QString &vstrKeyPrev,
+                qint16 vintKeys, const QString &vstrSep);
+int addGridRow(Grid &grdGrid, const lists::Record &rec);
+QString columnCellText(Grid &grid, int col, const std::optional<lx::Variant> &value);
+
+// One list item from a record. The cell texts and the item key are built first, so that the
+// host's icon event sees the key; then the event may change each shown cell and choose its icon.
+void addListRow(LxCtrl &self, ListView &lvwGrid, lists::Record &rec, const QString &vstrIcon, const QString &vstrKeyPrev,
+                        qint16 vintKeys, const QString &vstrSep)
+{
+    ListModel &m = lvwGrid.items();
+    if (m.columnCount() == 0)
+        lx::raise(lx::widgets::ErrElementNotFound, QStringLiteral("La lista non ha colonne"));
+    lx::StepRunner runner(mod::reportProvider(), QString());
+    auto routine = [&](const QString &col) {
+        return QStringLiteral("LVAddRow - Col:") + col + QStringLiteral("; Row:") + QString::number(m.itemCount());
+    };
+    const QString firstKey = m.column(1).key;
+    runner.setRoutine(routine(firstKey));
+    QString text;
+    runner.run([&] {
+        const lx::Variant v = rec.has(firstKey) ? rec.value(firstKey) : lx::Variant::null();
+        text = isBlank(v) ? QString() : self.SubstCrLf(v);
+    });
+    const int item = m.addItem(text);
+    const bool hasIcons = lvwGrid.items().icons() != nullptr;
+    if (hasIcons) {
+        runner.run([&] {
+            QString icon = vstrIcon;
+            if (rec.has(QStringLiteral("ObjIcon")) && !isBlank(rec.value(QStringLiteral("ObjIcon"))))
+                icon = rec.value(QStringLiteral("ObjIcon")).toString();
+            if (!icon.isEmpty())
+                m.setItemIcons(item, icon, icon);
+        });
+    }
+    if (rec.has(QStringLiteral("ObjCheck")))
+        runner.run([&] { m.setItemChecked(item, rec.value(QStringLiteral("ObjCheck")).toBool()); });
+
+    const int n = m.columnCount();
+    std::vector<QString> texts(static_cast<std::size_t>(n + 1));
+    std::vector<QString> fields(static_cast<std::size_t>(n + 1));
+    for (int c = 2; c <= n; ++c) {
+        const lx::widgets::ColumnHeader &h = m.column(c);
+        const bool sortColumn = h.key.startsWith(QLatin1Char('_'));
+        QString &field = fields[static_cast<std::size_t>(c)];
+        field = sortColumn ? h.key.mid(1) : h.key;
+        runner.setRoutine(routine(h.key));
+        const bool ok = runner.run([&] {
+            const lx::Variant v = rec.has(field) ? rec.value(field) : lx::Variant::null();
+            QString &t = texts[static_cast<std::size_t>(c)];
+            if (!sortColumn)
+                t = lists::cellText(v, h.tag.mid(1));
+            else if (h.tag.startsWith(QLatin1String("T0")))
+                t = lists::numberSortText(v);
+            else
+                t = lists::dateSortText(v);
+        });
+        if (!ok)
+            texts[static_cast<std::size_t>(c)] = QStringLiteral(" ");
+    }
+    QString key = vstrKeyPrev + text;
+    const std::vector<int> keyCols = keyColumns(m);
+    for (int i = 0; i < vintKeys && i < static_cast<int>(keyCols.size()); ++i)
+        key += vstrSep + texts[static_cast<std::size_t>(keyCols[static_cast<std::size_t>(i)])];
+
+    for (int c = 2; c <= n; ++c) {
+        const lx::widgets::ColumnHeader &h = m.column(c);
+        const QString &field = fields[static_cast<std::size_t>(c)];
+        QString &t = texts[static_cast<std::size_t>(c)];
+        QString iconKey;
+        runner.setRoutine(routine(h.key));
+        runner.run([&] {
+            if (h.width > 0 && hasIcons) {
+                const QString iconField = field + QStringLiteral("Icon");
+                if (rec.has(iconField) && !isBlank(rec.value(iconField))) {
+                    iconKey = rec.value(iconField).toString();
+                } else if (rec.recordset()) {
+                    RsPtr r = rec.recordset();
+                    lx::Variant cell(t);
+                    Q_EMIT self.OnListViewIcon(r, key, field, cell, iconKey);
+                    t = cell.isNull() ? QString() : cell.toString();
+                    if (r != rec.recordset())
+                        rec = lists::Record(r);
+                }
+            }
+            m.setSubItem(item, c - 1, t, iconKey);
+        });
+    }
+    runner.setRoutine(routine(QStringLiteral("Key")));
+    runner.run([&] { m.setItemKey(item, key); });
+}
+
+void LxCtrl::LVAddRow(ListView &lvwGrid, const lx::Variant &recRiga, const QString &vstrIcon, const QString &vstrKeyPrev,
+                      qint16 vintKeys, const QString &vstrSep)
+{
+    lists::Record rec(recRiga);
+    addListRow(*this, lvwGrid, rec, vstrIcon, vstrKeyPrev, vintKeys, vstrSep);
+}
+
+void LxCtrl::ListViewLoad(ListView &lvwGrid, const QString &vstrSql, const DbPtr &vconDati, const QString &vstrIcon,
+                          const QString &vstrKeyPrev, qint16 vintKeys, const QString &vstrSep)
+{
+    ListModel &m = lvwGrid.items();
+    m.setSorted(false);
+    RsPtr rs;
+    CloseOnExit closer{rs};
+    lx::StepRunner runner(mod::reportProvider(), QStringLiteral("ListViewLoad - Row:0"));
+    eDataErr status = lxDataError;
+    runner.run([&] { status = mod::RecOpen(rs, vstrSql, vconDati, 8); });
+    if (status != lxDataNormal)
+        return;
+    lists::Record rec(rs);
+    m.beginLoad();
+    struct EndLoad
+    {
+        ListModel &m;
+        ~EndLoad() { m.endLoad(); }
+    } endLoad{m};
+    while (!rs->Eof()) {
+        // The row reports its own failures (LVAddRow's dialog); an Abort there ends the load.
+        addListRow(*this, lvwGrid, rec, vstrIcon, vstrKeyPrev, vintKeys, vstrSep);
+        runner.setRoutine(QStringLiteral("ListViewLoad - Row:") + QString::number(m.itemCount()));
+        if (!runner.run([&] { rs->MoveNext(); }))
+            break;
+    }
+}
+
+void LxCtrl::GridLoad(Grid &grdGrid, const QString &vstrSql, const DbPtr &vconDati)
+{
+    lx::widgets::GridModel &m = grdGrid.grid();
+    RsPtr rs;
+    CloseOnExit closer{rs};
+    lx::StepRunner runner(mod::reportProvider(), QStringLiteral("GridLoad"));
+    eDataErr status = lxDataError;
+    runner.run([&] { status = mod::RecOpen(rs, vstrSql, vconDati, 8); });
+    if (status != lxDataNormal)
+        return;
+    lists::Record rec(rs);
+    std::vector<QString> names;
+    for (int c = 0; c < m.columnCount(); ++c)
+        names.push_back(m.column(c).key);
+    m.beginLoad();
+    struct EndLoad
+    {
+        lx::widgets::GridModel &m;
+        ~EndLoad() { m.endLoad(); }
+    } endLoad{m};
+    while (!rs->Eof()) {
+        // Cells are set one by one: a value holding a tab or a line break stays in its cell.
+        std::vector<lx::Variant> cells(names.size(), lx::Variant::null());
+        for (std::size_t c = 0; c < names.size(); ++c)
+            runner.run([&] { cells[c] = rec.value(names[c]); });
+        m.addRow(std::move(cells));
+        if (!runner.run([&] { rs->MoveNext(); }))
+            break;
+    }
+}
+
+void LxCtrl::SGAddRow(Grid &grdGrid, const lx::Variant &recRiga)
+{
+    lists::Record rec(recRiga);
+    addGridRow(grdGrid, rec);
+}
+
+int addGridRow(Grid &grdGrid, const lists::Record &rec)
+{
+    lx::widgets::GridModel &m = grdGrid.grid();
+    std::vector<lx::Variant> cells(static_cast<std::size_t>(m.columnCount()), lx::Variant::null());
+    for (int c = 0; c < m.columnCount(); ++c) {
+        const QString &key = m.column(c).key;
+        if (rec.has(key))
+            cells[static_cast<std::size_t>(c)] = rec.value(key);
+    }
+    return m.addRow(std::move(cells));
+}
+
+void LxCtrl::SharpGridLoad(Grid &grdGrid, const QString &vstrSql, const DbPtr &vconDati, const QString &vstrIcon,
+                           lx::widgets::ImageList *rilsImage)
+{
+    lx::widgets::GridModel &m = grdGrid.grid();
+    RsPtr rs;
+    CloseOnExit closer{rs};
+    lx::StepRunner runner(mod::reportProvider(), QStringLiteral("SharpGridLoad - Row:0"));
+    eDataErr status = lxDataError;
+    runner.run([&] { status = mod::RecOpen(rs, vstrSql, vconDati, 8); });
+    if (status == lxDataNormal) {
+        const qint16 firstCol = SharpGridFirstCol(grdGrid);
+        lists::Record rec(rs);
+        while (!rs->Eof()) {
+            int row = 0;
+            QString icon = vstrIcon;
+            runner.setRoutine(QStringLiteral("SharpGridLoad - Row:") + QString::number(m.dataRowCount() + 1));
+            const bool added = runner.run([&] {
+                // The icon rule of the list view: a non-empty ObjIcon, else the default icon.
+                if (rec.has(QStringLiteral("ObjIcon")) && !isBlank(rec.value(QStringLiteral("ObjIcon"))))
+                    icon = rec.value(QStringLiteral("ObjIcon")).toString();
+                row = addGridRow(grdGrid, rec) + 1;
+            });
+            // The icon reports its own failures (SharpGridIcon's dialog).
+            if (added && firstCol <= m.columnCount())
+                SharpGridIcon(grdGrid, static_cast<qint16>(row), firstCol, icon, rilsImage);
+            if (!runner.run([&] { rs->MoveNext(); }))
+                break;
+        }
+    }
+    if (m.dataRowCount() > 0) {
+        const int col = std::max(0, static_cast<int>(SharpGridFirstCol(grdGrid)) - 1);
+        grdGrid.setCurrentCell(m.allowAdd() ? m.dataRowCount() - 1 : 0, std::min(col, m.columnCount() - 1));
+    }
+}
+
+void LxCtrl::SharpGridIcon(Grid &grdGrid, qint16 vintRowLPos, qint16 vintColFPos, const QString &vstrIcon,
+                           lx::widgets::ImageList *rilsImage)
+{
+    if (vstrIcon.trimmed().isEmpty())
+        return;
+    lx::StepRunner runner(mod::reportProvider(), QStringLiteral("SharpGridIcon - Col:") + QString::number(vintColFPos)
+                                                     + QStringLiteral("\r\nRow:") + QString::number(vintRowLPos));
+    runner.run([&] {
+        if (!rilsImage)
+            lx::raise(lx::err::ObjectVariableNotSet);
+        if (!rilsImage->contains(vstrIcon))
+            lx::raise(lx::widgets::ErrElementNotFound, QStringLiteral("Immagine non trovata: %1").arg(vstrIcon));
+        grdGrid.grid().setImageList(rilsImage);
+        grdGrid.grid().setCellPicture(vintRowLPos - 1, vintColFPos - 1, vstrIcon);
+    });
+}
+
+qint16 LxCtrl::SharpGridFirstCol(Grid &grdGrid)
+{
+    const lx::widgets::GridModel &m = grdGrid.grid();
+    for (int c = 0; c < m.columnCount(); ++c)
+        if (m.column(c).visible)
+            return static_cast<qint16>(c + 1);
+    return static_cast<qint16>(m.columnCount() + 1);
+}
+
+void LxCtrl::SharpGridComboLoad(Grid &grdGrid, const QString &vstrColKey, RsPtr &recDrop)
+{
+    lx::widgets::GridModel &m = grdGrid.grid();
+    const int col = m.columnIndex(vstrColKey);
+    if (col < 0)
+        lx::raise(lx::widgets::ErrElementNotFound, QStringLiteral("Colonna inesistente: %1").arg(vstrColKey));
+    if (!recDrop)
+        lx::raise(lx::err::ObjectVariableNotSet);
+    std::vector<lx::widgets::GridValueItem> list;
+    for (; !recDrop->Eof(); recDrop->MoveNext()) {
+        QStringList texts;
+        for (int f = 0; f < recDrop->FieldCount(); ++f) {
+            const lx::Variant v = recDrop->Fields(f).Value();
+            texts << (v.isNull() ? QString() : v.toString());
+        }
+        list.push_back({recDrop->Fields(0).Value(), texts.join(QLatin1Char('\t'))});
+    }
+    m.changeColumn(col, [&](lx::widgets::GridColumn &c) { c.valueList = std::move(list); });
+}
+
+void LxCtrl::SharpGridNumeric(Grid &grdGrid, qint32 RowKey, qint16 ColIndex, qint16 &KeyAscii)
+{
+    Q_UNUSED(RowKey);
+    const lx::widgets::GridColumn &c = grdGrid.grid().column(ColIndex - 1);
+    if (c.dataType != lx::widgets::gdtDecimal)
+        return;
+    const bool allowed = KeyAscii == 8 || (KeyAscii > 0 && KeyAscii < 128 && QStringLiteral("0123456789.,+-").contains(QChar(KeyAscii)));
+    if (!allowed)
+        KeyAscii = 0;
+}
+
+void LxCtrl::SGDecimal(Grid &grdGrid, qint32 vlngRowKey, qint16 vintColIndex)
+{
+    lx::widgets::GridModel &m = grdGrid.grid();
+    const int row = m.rowPosition(vlngRowKey);
+    if (row < 0 || vintColIndex < 1 || vintColIndex > m.columnCount())
+        return;
+    if (m.column(vintColIndex - 1).dataType != lx::widgets::gdtDecimal)
+        return;
+    // Typed numbers are read with the locale's separators: "1.234,50" in Italian is 1234.5.
+    m.setCell(row, vintColIndex - 1, lx::Variant(lists::localeNumber(m.cell(row, vintColIndex - 1))));
+}
+
+void LxCtrl::ListViewSort(ListView &lvwList, qint32 clhHeader)
+{
+    ListModel &m = lvwList.items();
+    int k = clhHeader - 1;
+    if (isSortedType(m.column(clhHeader).tag))
+        k += 1;
+    if (m.sorted() && m.sortKey() == k) {
+        m.setSortOrder(m.sortOrder() == lx::widgets::lvwAscending ? lx::widgets::lvwDescending : lx::widgets::lvwAscending);
+    } else {
+        m.setSortKey(k);
+        m.setSortOrder(lx::widgets::lvwAscending);
+        m.setSorted(true);
+    }
+    ListViewSortIcon(lvwList);
+}
+
+void LxCtrl::ListViewSortIcon(ListView &lvwList)
+{
+    (void)lx::ignoreErrors([&] {
+        ListModel &m = lvwList.items();
+        lx::widgets::ImageList *images = m.columnHeaderIcons();
+        const bool haveImages = images && images->contains(QStringLiteral("Su")) && images->contains(QStringLiteral("Giu"));
+        int s = m.sortKey();
+        if (s > 0 && s <= m.columnCount() && isSortedType(m.column(s).tag))
+            s -= 1;
+        for (int i = 1; i <= m.columnCount(); ++i) {
+            QString icon;
+            if (haveImages && m.sorted() && i == s + 1)
+                icon = m.sortOrder() == lx::widgets::lvwAscending ? QStringLiteral("Giu") : QStringLiteral("Su");
+            m.setColumnIcon(i, icon);
+        }
+    });
+}
+
+qint32 LxCtrl::ListViewSelectedItem(ListView &lvwTmp)
+{
+    if (lvwTmp.items().itemCount() == 0)
+        return 0;
+    const int n = lvwTmp.selectedCount();
+    if (n > 0)
+        return n;
+    lvwTmp.setSelectedItem(1);
+    return 1;
+}
+
+qint32 LxCtrl::SharpGridSelectedItem(Grid &grdGrid)
+{
+    qint32 n = 0;
+    for (const auto &[first, last] : grdGrid.selectionRanges())
+        n += last - first + 1;
+    return n;
+}
+
+QString LxCtrl::ListViewSqlSel(ListView &lvwTmp, qint32 &rlngRecAff, qint16 vintKeys, const QString &vstrSep)
+{
+    const ListModel &m = lvwTmp.items();
+    const std::vector<int> keyCols = keyColumns(m);
+    QStringList literals;
+    for (int item : lvwTmp.selectedItems())
+        literals << lists::textLiteral(selectionKey(m, item, keyCols, vintKeys, vstrSep));
+    rlngRecAff = static_cast<qint32>(literals.size());
+    return literals.isEmpty() ? QString() : QStringLiteral(" IN (") + literals.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+QString LxCtrl::SharpGridSqlSel(Grid &grdTmp, qint32 &rlngRecAff, qint16 vintKeys, const QString &vstrSep)
+{
+    const lx::widgets::GridModel &m = grdTmp.grid();
+    std::vector<int> keyCols;
+    for (int c = 1; c < m.columnCount(); ++c)
+        if (!m.column(c).key.startsWith(QLatin1Char('_')))
+            keyCols.push_back(c);
+    QStringList literals;
+    for (const auto &[first, last] : grdTmp.selectionRanges()) {
+        for (int row = first; row <= last; ++row) {
+            QString key = m.cellText(row, 0);
+            for (int i = 0; i < vintKeys && i < static_cast<int>(keyCols.size()); ++i)
+                key += vstrSep + m.cellText(row, keyCols[static_cast<std::size_t>(i)]);
+            literals << lists::textLiteral(key);
+        }
+    }
+    rlngRecAff = static_cast<qint32>(literals.size());
+    return literals.isEmpty() ? QString() : QStringLiteral(" IN (") + literals.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+lx::Variant LxCtrl::GetCell(const QString &vstrField, ListView &lvwTmp, const std::optional<lx::Variant> &vvntRow)
+{
+    const ListModel &m = lvwTmp.items();
+    if (m.itemCount() == 0)
+        return lx::Variant(QString());
+    int row = 1;
+    if (vvntRow)
+        row = vvntRow->toLong();
+    else if (lvwTmp.selectedItem() > 0)
+        row = lvwTmp.selectedItem();
+    const int col = m.columnIndex(vstrField);
+    if (col == 0)
+        lx::raise(lx::widgets::ErrElementNotFound, QStringLiteral("Colonna inesistente: %1").arg(vstrField));
+    return lx::Variant(m.cellText(row, col));
+}
+
+lx::Variant LxCtrl::SGGetCell(Grid &grdGrid, const QString &vstrField, const std::optional<lx::Variant> &vvntRowPos)
+{
+    const lx::widgets::GridModel &m = grdGrid.grid();
+    if (m.dataRowCount() == 0)
+        return lx::Variant::nothing();
+    int row = 1;
+    if (vvntRowPos)
+        row = vvntRowPos->toLong();
+    else if (grdGrid.currentRow() >= 0)
+        row = grdGrid.currentRow() + 1;
+    const int col = m.columnIndex(vstrField);
+    if (col < 0)
+        lx::raise(lx::widgets::ErrElementNotFound, QStringLiteral("Colonna inesistente: %1").arg(vstrField));
+    return m.cell(row - 1, col);
+}
+
+lx::Variant LxCtrl::SGCell(Grid &grdGrid, qint32 vlngRowKey, qint32 vlngColIndex)
+{
+    const lx::widgets::GridModel &m = grdGrid.grid();
+    const int row = m.rowPosition(vlngRowKey);
+    if (row < 0)
+        lx::raise(lx::widgets::ErrElementNotFound, QStringLiteral("Riga inesistente: chiave %1").arg(vlngRowKey));
+    return m.cell(row, vlngColIndex - 1);
+}
+
+qint16 LxCtrl::GetColumn(Grid &vobjTmp, const QString &vstrColName)
+{
+    const lx::widgets::GridModel &m = vobjTmp.grid();
+    for (int c = 0; c < m.columnCount(); ++c)
+        if (m.column(c).key == vstrColName)
+            return static_cast<qint16>(c);
+    return -1;
+}
+
+QString columnCellText(Grid &grid, int col, const std::optional<lx::Variant> &value)
+{
+    lx::widgets::GridModel &m = grid.grid();
+    (void)m.column(col);
+    const int row = grid.currentRow();
+    if (value) {
+        if (row < 0 || row >= m.dataRowCount())
+            lx::raise(lx::err::SubscriptOutOfRange, QStringLiteral("Nessuna riga corrente"));
+        m.setCell(row, col, *value);
+        return QString();
+    }
+    if (row < 0 || row >= m.dataRowCount())
+        return QString();
+    const QString text = m.cellText(row, col);
+    if (m.column(col).alignment == lx::widgets::gaRight)
+        return lx::Variant(lists::localeNumber(lx::Variant(text))).toString();
+    return text;
+}
+
+QString LxCtrl::GridCellTxt(Grid &grdStrutt, const QString &vstrColName, const std::optional<lx::Variant> &vvntValue)
+{
+    const int col = GetColumn(grdStrutt, vstrColName);
+    if (col < 0)
+        lx::raise(lx::err::SubscriptOutOfRange, QStringLiteral("Colonna inesistente: %1").arg(vstrColName));
+    return columnCellText(grdStrutt, col, vvntValue);
+}
+
+QString LxCtrl::GridColCellTxt(Grid &grdStrutt, const std::shared_ptr<lx::Collection> &colNameCol, const QString &vstrColName,
+                               const std::optional<lx::Variant> &vvntValue)
+{
+    if (!colNameCol)
+        lx::raise(lx::err::ObjectVariableNotSet);
+    return columnCellText(grdStrutt, colNameCol->Item(lx::Variant(vstrColName)).toLong(), vvntValue);
+}
+
+} // namespace LxKit

@@ -1,0 +1,132 @@
+#include "kit/lists/lists_p.h"
+
+#include "kit/library/modctrl.h"
+#include "platform/core/collection.h"
+#include "platform/core/error.h"
+#include "platform/core/format.h"
+#include "platform/db/engine.h"
+
+#include <cmath>
+
+namespace LxKit::lists {
+
+QString textLiteral(const QString &text)
+{
+    QString s = text;
+    s.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+Record::Record(const lx::Variant &record)
+    : m_object(record)
+{
+    m_rs = std::dynamic_pointer_cast<lx::db::Recordset>(record.objectValue());
+    if (m_rs)
+        indexFields();
+}
+
+Record::Record(RsPtr rs)
+    : m_rs(std::move(rs))
+{
+    m_object = lx::Variant::object(m_rs);
+    if (m_rs)
+        indexFields();
+}
+
+void Record::indexFields()
+{
+    for (int i = 0; i < m_rs->FieldCount(); ++i)
+        m_fields.insert(m_rs->Fields(i).Name().toCaseFolded(), i);
+}
+
+bool Record::has(const QString &name) const
+{
+    if (m_rs)
+        return m_fields.contains(name.toCaseFolded());
+    return mod::HasMember(m_object, name);
+}
+
+lx::Variant Record::value(const QString &name) const
+{
+    if (m_rs) {
+        const auto it = m_fields.constFind(name.toCaseFolded());
+        if (it == m_fields.cend())
+            lx::raise(3265, QStringLiteral("Elemento non trovato nell'insieme: %1").arg(name));
+        return m_rs->Fields(it.value()).Value();
+    }
+    const auto obj = m_object.objectValue();
+    if (auto coll = std::dynamic_pointer_cast<lx::Collection>(obj))
+        return coll->Item(lx::Variant(name));
+    if (!m_object.isObject())
+        lx::raise(lx::err::ObjectRequired);
+    lx::raise(lx::err::ObjectVariableNotSet);
+}
+
+lx::Variant Record::asVariant() const
+{
+    return m_object;
+}
+
+QString cellText(const lx::Variant &value, const QString &format)
+{
+    if (value.isNull() || value.isEmpty())
+        return QStringLiteral(" ");
+    QString text = format.isEmpty() ? value.toString() : lx::format(value, format);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+QString numberSortText(const lx::Variant &value)
+{
+    if (value.isNull() || value.isEmpty())
+        return QStringLiteral(" ");
+    double v = 0;
+    if (value.isString()) {
+        const auto n = lx::parseLocaleNumber(value.toString());
+        if (!n)
+            return QStringLiteral(" ");
+        v = *n;
+    } else if (value.isNumber()) {
+        v = value.toDouble();
+    } else {
+        return QStringLiteral(" ");
+    }
+    if (!std::isfinite(v))
+        return QStringLiteral(" ");
+    // Zero-padded digits sort as numbers only among non-negative values; a negative value is
+    // written as "-" (before every digit) and the nines' complement of its digits, so that -10
+    // comes before -2 and both before 0.
+    const double magnitude = std::min(std::fabs(v), 99999999999999999999.0);
+    QString digits = QString::number(magnitude, 'f', 10);
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    if (point < 20)
+        digits = QString(20 - point, QLatin1Char('0')) + digits;
+    if (v >= 0)
+        return digits;
+    for (QChar &c : digits)
+        if (c.isDigit())
+            c = QChar(u'9' - (c.unicode() - u'0'));
+    return QLatin1Char('-') + digits;
+}
+
+QString dateSortText(const lx::Variant &value)
+{
+    if (value.isNull() || value.isEmpty() || !lx::IsDate(value))
+        return QStringLiteral(" ");
+    return lx::format(lx::Variant::date(value.toDate()), QStringLiteral("yyyy-mm-dd hh:nn:ss"));
+}
+
+double localeNumber(const lx::Variant &value)
+{
+    if (value.isNull() || value.isEmpty())
+        return 0;
+    if (!value.isString())
+        return value.toDouble();
+    if (const auto n = lx::parseLocaleNumber(value.toString()))
+        return *n;
+    return mod::ValComma(value);
+}
+
+} // namespace LxKit::lists
