@@ -10,6 +10,10 @@
 #include <QObject>
 #include <QString>
 
+QT_BEGIN_NAMESPACE
+class QWidget;
+QT_END_NAMESPACE
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -351,6 +355,38 @@ public:
     // otherwise the one file under its own name. The new archive replaces vstrDestination only
     // when it is complete; the current folder of the process is not changed.
     qint16 XceedZip(QString &vstrSourcePath, QString &vstrDestination) const;
+
+    // --- Dialogs, associations, documents, help, manuals and mail --------------------------
+    // Through the dialog service (platform/shell). The folder picked, else vstrInitPath, with a
+    // final separator.
+    QString BrowseDir(QWidget *frmCall, const QString &vstrInitPath, const QString &vstrDesc) const;
+    // vstrFilter: "description|pattern|description|pattern"; rintSelFilter receives the chosen
+    // filter from 1 (1 when cancelled). The chosen path, empty when cancelled.
+    QString OpenDlgFile(QWidget *frmCall, const QString &vstrTitle, const QString &vstrExtension,
+                        const QString &vstrInitDir, const QString &vstrFilter, const QString &vstrNomeFileDef,
+                        quint8 &rintSelFilter) const;
+    QString SaveDlgFile(QWidget *frmCall, const QString &vstrTitle, const QString &vstrExtension,
+                        const QString &vstrInitDir, const QString &vstrFilter, const QString &vstrNomeFileDef,
+                        quint8 &rintSelFilter) const;
+    // Per-user association of "*.ext" with the program (its path, quoted in the desktop entry).
+    // An extension that another program holds is left to it, with a "!" message; false then.
+    bool CreateAssociation(const QString &vstrExtension, const QString &vstrExec, const QString &vstrPrgName) const;
+    // Opens an existing file with its program, or an http(s) link in the browser, through the
+    // launcher service; no text is ever run as a command. Above 32 on success; 2 for a file that
+    // does not exist (or a link of another kind), 31 when no program took it.
+    qint32 DefaultApps(const QString &vstrFileDef) const;
+    qint32 OpenApps(const QString &vstrFileOpen) const;
+    // HTML help in the browser: a ".chm" or ".hlp" name stands for the ".html" file beside it,
+    // opened at the anchor vstrKey (no anchor for an empty key). Errors are ignored.
+    void ChiamaHelp(const QString &vstrHelpFile, const QString &vstrKey = QStringLiteral("Index")) const;
+    // The PDF manual "LxMenu/Manuali/<name>.pdf" under the programs folder named by item
+    // PROGRAMMI of section PERCORSI of the menu settings file (LX_MENU_INI, else
+    // "Quelvara/Lx-Menu.ini" in the configuration folders), opened with the user's viewer.
+    void PdfManual(const QString &vstrFileName) const;
+    // The job to the maker's support by the desktop's mail composer (xdg-email), the address
+    // from the settings store (Software\Quelvara\Lx, MailAssistenza). Without the composer a
+    // mailto: link opens and a message names the file to attach. Report and ask "MailTo".
+    void MailTo(const QString &vstrAttach, const QString &vstrDescr, const QString &vstrUsrCode) const;
 
     // --- Process environment --------------------------------------------------------------
     // True when a debugger is attached to this process or it runs inside Qt Creator's
