@@ -21,6 +21,10 @@ namespace lxkit {
 int cmdJobs(Args &args);
 }
 
+namespace lxkit {
+int cmdControl(Args &args);
+}
+
 namespace {
 
 struct Command
@@ -50,6 +54,8 @@ const Command commands[] = {
      "jobs (list DIR | path DIR --name NAME [--save] [--answer A]... | paste SRC DIR | delete JOB [--answer A]...) [--ext .EXT]... [--desc TEXT]... [--folder-mode] [--files-first] [--type K] [--details] [--lang OFFSET] [--png FILE]", true},
     {"rtf-import", lxkit::cmdRtfImport, "rtf-import FORM.ui --templates T.db [--table] [--answer A]..."},
     {"window", lxkit::cmdWindow, "window about|splash|info|studio [--set NAME=VALUE]... [--answer A]... --png FILE", true},
+    {"control", lxkit::cmdControl,
+     "control ulxText|ulxBar|ulxSlide|ulxToolTip|calendar [--props-in F] [--props-out F] [--answer A]... [--png FILE] --script FILE", true},
 };
 
 void printUsage(FILE *to)

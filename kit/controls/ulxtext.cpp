@@ -654,6 +654,11 @@ ulxText::~ulxText()
     if (d->rows)
         d->rows->closeQuery();
     d->txt->removeEventFilter(this);
+    // The parts outlive this object's private data (QWidget deletes them later): nothing they
+    // signal from now on may reach it.
+    for (QObject *part : std::initializer_list<QObject *>{d->txt, d->cmd, d->vsb, d->cbo})
+        if (part)
+            part->disconnect(this);
 }
 
 QSize ulxText::sizeHint() const
