@@ -4,6 +4,7 @@
 #include "jobs/jobfiles.h"
 #include "jobs/jobpath.h"
 #include "jobs/jobtexts.h"
+#include "platform/host/ambient.h"
 #include "platform/host/messages.h"
 
 #include <QAction>
@@ -470,8 +471,8 @@ void LxGestLavPrivate::showDetails(bool on)
     details = on;
     listButton->setChecked(!on);
     detailsButton->setChecked(on);
-    listView->setVisible(!on);
-    detailsView->setVisible(on);
+    listView->setVisible(panelShown && !on);
+    detailsView->setVisible(panelShown && on);
     if (!folder.isEmpty())
         listFolder(folder);
 }
@@ -537,6 +538,46 @@ void LxGestLavPrivate::report(int text, const QString &reason)
     r.icon = lx::host::Icon::Critical;
     lx::host::showMessage(r);
 }
+
+void LxGestLavPrivate::applyMode()
+{
+    const bool user = lx::host::userMode(q);
+    if (user == panelShown)
+        return;
+    panelShown = user;
+    const QList<QWidget *> panel = {searchInLabel, driveBox, upButton, listButton, detailsButton,
+                                    pathLabel, pathDisplay, fileNameLabel, fileNameBox, fileTypeLabel,
+                                    fileTypeBox};
+    for (QWidget *w : panel)
+        w->setVisible(user);
+    listView->setVisible(user && !details);
+    detailsView->setVisible(user && details);
+}
+
+namespace {
+
+// The control's own picture, 84 x 84, for where it is drawn without its panel: a folder with a
+// job sheet in front of it.
+QPixmap designPicture()
+{
+    QPixmap pm(84, 84);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x80, 0x60, 0x00), 2));
+    p.setBrush(QColor(0xF0, 0xC8, 0x40));
+    p.drawRoundedRect(QRectF(6, 20, 72, 54), 4, 4);
+    p.drawRoundedRect(QRectF(6, 12, 28, 12), 3, 3);
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(30, 30, 36, 44));
+    p.setPen(QPen(QColor(0x1F, 0x5F, 0xBF), 2));
+    for (int y = 40; y <= 64; y += 8)
+        p.drawLine(QPointF(36, y), QPointF(60, y));
+    return pm;
+}
+
+} // namespace
 
 // --- the control -----------------------------------------------------------------------------
 
@@ -705,6 +746,23 @@ bool LxGestLav::deleteSelected()
     }
     d->listFolder(d->folder);
     return r.outcome == JobFileResult::Done;
+}
+
+void LxGestLav::paintEvent(QPaintEvent *event)
+{
+    // The host's mode is read when the control paints: a change shows from the next paint on.
+    const bool wasShown = d->panelShown;
+    d->applyMode();
+    if (wasShown != d->panelShown)
+        update();
+    if (d->panelShown) {
+        QWidget::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0x80, 0x00, 0x80));   // 0x800080, the pictures' transparent colour
+    const QPixmap pm = designPicture();
+    p.drawPixmap((width() - pm.width()) / 2, (height() - pm.height()) / 2, pm);
 }
 
 void LxGestLav::resizeEvent(QResizeEvent *event)

@@ -73,6 +73,9 @@ public:
     void hover(const QPoint &viewportPos, QAbstractItemView *view);
     void contextMenu(const QPoint &viewportPos, QAbstractItemView *view);
     void report(int text, const QString &reason);
+    // Shows the panel in user mode; in design mode hides it (the control then paints its
+    // picture on the purple ground).
+    void applyMode();
     [[nodiscard]] QAbstractItemView *view() const;
     [[nodiscard]] bool isJob(int row) const;
     [[nodiscard]] QString nameOf(int row) const;
@@ -118,6 +121,7 @@ public:
     int hovered = -1;
     QString copySource;
     bool settingDrive = false;
+    bool panelShown = true;
 };
 
 } // namespace LxJobsLib

@@ -5,6 +5,7 @@
 #include "jobs/jobtexts.h"
 #include "jobs/lxgestlav.h"
 #include "jobs/lxgestlav_p.h"
+#include "platform/host/ambient.h"
 #include "platform/host/messages.h"
 
 #include "jobtestutil.h"
@@ -82,6 +83,7 @@ private Q_SLOTS:
     void pasteFailureIsReported();
     void filePath();
     void resizeRule();
+    void designMode();
 
 private:
     void makeControl(bool show = true);
@@ -765,6 +767,28 @@ void tst_LxGestLav::resizeRule()
     // Nothing overlaps the list.
     QVERIFY(geometry("fileNameBox").top() > geometry("fileList").bottom());
     QVERIFY(geometry("pathDisplay").bottom() < geometry("fileList").top());
+}
+
+// In design mode the control shows its picture centred on purple instead of its panel.
+void tst_LxGestLav::designMode()
+{
+    makeControl();
+    lx::host::setUserMode(m_c, false);
+    m_c->update();
+    QTRY_VERIFY(!m_c->findChild<QComboBox *>(u"driveBox"_s)->isVisible());
+    const QImage design = m_c->grab().toImage();
+    QCOMPARE(design.pixel(2, 2), qRgb(0x80, 0x00, 0x80));
+    QCOMPARE(design.pixel(design.width() - 3, design.height() - 3), qRgb(0x80, 0x00, 0x80));
+    const QPoint c(design.width() / 2, design.height() / 2);
+    QCOMPARE(design.pixel(c), qRgb(0xFF, 0xFF, 0xFF));   // the sheet in the middle of the picture
+    QVERIFY(!m_c->findChild<QComboBox *>(u"driveBox"_s)->isVisible());
+    QVERIFY(!view()->isVisible());
+    // Back in user mode the panel returns, in the view it had.
+    lx::host::setUserMode(m_c, std::nullopt);
+    m_c->update();
+    QTRY_VERIFY(m_c->findChild<QComboBox *>(u"driveBox"_s)->isVisible());
+    QVERIFY(m_c->findChild<QListView *>(u"fileList"_s)->isVisible());
+    QVERIFY(!m_c->findChild<QTreeView *>(u"fileDetails"_s)->isVisible());
 }
 
 QTEST_MAIN(tst_LxGestLav)
