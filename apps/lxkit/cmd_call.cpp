@@ -3,6 +3,7 @@
 // and the event-log entries written.
 #include "cli.h"
 #include "call_ditte.h"
+#include "call_files.h"
 
 #include "kit/library/lxctrl.h"
 #include "platform/core/collection.h"
@@ -253,6 +254,8 @@ private:
         }
         if (o.contains(QStringLiteral("$nothing")))
             return Variant::nothing();
+        if (auto form = filesArgument(o))
+            return *form;
         throw BadArgument{QStringLiteral("unknown typed value: %1").arg(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)))};
     }
 };
@@ -451,7 +454,14 @@ const QHash<QString, Member> &members()
          }},
         {QStringLiteral("LoadRowsColl"), [](Call &c) { c.result = c.s.ctrl.LoadRowsColl(c.str(0), c.dbArg(1)); }},
     };
-    return table;
+    // The file, shell and form members (call_files.cpp).
+    static const QHash<QString, Member> withFiles = [] {
+        QHash<QString, Member> all = table;
+        for (const QString &name : filesMemberNames())
+            all.insert(name, [name](Call &c) { c.result = callFilesMember(c.s.ctrl, name, c.args, c.missing); });
+        return all;
+    }();
+    return withFiles;
 }
 
 // The command line's box (printed on standard error, answered from --answer, aborted when no
@@ -545,6 +555,7 @@ QJsonObject runCall(Session &s, const QString &member, const QJsonArray &jsonArg
     for (qsizetype i = logBefore; i < log.entries().size(); ++i)
         entries.append(log.entries().at(i).text);
     out.insert(QStringLiteral("log"), entries);
+    addFilesOutput(out);
     return out;
 }
 
@@ -591,6 +602,8 @@ int cmdCall(Args &args)
                 throw UsageError(QStringLiteral("unknown class: %1").arg(name));
         } else if (member.isEmpty() && cls && cls->takeOption(a, args))
             continue;
+        else if (member.isEmpty() && takeFilesOption(a, args))
+            continue;
         else if (member.isEmpty() && a.startsWith(QLatin1String("--")))
             throw UsageError(QStringLiteral("unknown option: %1").arg(a));
         else if (member.isEmpty())
@@ -619,6 +632,7 @@ int cmdCall(Args &args)
             lx::host::setEventLog(nullptr);
         }
     } restore;
+    FilesSession filesSession;
 
     Session session;
     if (cls) {

@@ -1,0 +1,263 @@
+// lxkit call: the file, shell and form members of LxCtrl (see call_files.h).
+#include "call_files.h"
+
+#include "kit/library/lxctrl.h"
+#include "platform/shell/associations.h"
+#include "platform/shell/dialogs.h"
+#include "platform/shell/launcher.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QUiLoader>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace lxkit {
+
+namespace {
+
+struct State
+{
+    lx::shell::ScriptedDialogService dialogs;
+    lx::shell::ScriptedLauncherService launcher;
+    std::vector<std::unique_ptr<QWidget>> forms;
+    qsizetype dialogsShown = 0;
+    qsizetype launchesShown = 0;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+// The arguments of one call.
+struct FCall
+{
+    LxKit::LxCtrl &ctrl;
+    std::vector<lx::Variant> &args;
+    std::vector<bool> &missing;
+    lx::Variant result;
+
+    [[nodiscard]] bool given(std::size_t i) const { return i < args.size() && !missing[i]; }
+    const lx::Variant &arg(std::size_t i) const
+    {
+        if (!given(i))
+            throw UsageError(QStringLiteral("argument %1 is missing").arg(i + 1));
+        return args[i];
+    }
+    QString str(std::size_t i) const { return arg(i).isNull() ? QString() : arg(i).toString(); }
+    QString str(std::size_t i, const QString &def) const { return given(i) ? str(i) : def; }
+    bool bln(std::size_t i, bool def) const { return given(i) ? arg(i).toBool() : def; }
+    void set(std::size_t i, const lx::Variant &v)
+    {
+        if (i >= args.size()) {
+            args.resize(i + 1);
+            missing.resize(i + 1, true);
+        }
+        args[i] = v;
+        missing[i] = false;
+    }
+    // A form or control given as {"$form":...} (or a child of one), nullptr for null / missing.
+    QWidget *widget(std::size_t i) const
+    {
+        if (!given(i) || args[i].isNull() || args[i].isEmpty() || args[i].isNothing())
+            return nullptr;
+        auto *w = qobject_cast<QWidget *>(args[i].qobjectValue());
+        if (!w)
+            lx::raise(lx::err::TypeMismatch, QStringLiteral("argument %1 is not a form or control").arg(i + 1));
+        return w;
+    }
+};
+
+using FMember = std::function<void(FCall &)>;
+
+lx::Variant text(const QString &s) { return lx::Variant(s); }
+lx::Variant i32(qint32 v) { return lx::Variant(static_cast<std::int32_t>(v)); }
+lx::Variant i16(qint16 v) { return lx::Variant(static_cast<std::int16_t>(v)); }
+
+const QHash<QString, FMember> &table()
+{
+    static const QHash<QString, FMember> members = {
+        // Paths, files and folders
+        {QStringLiteral("AddSlash"), [](FCall &c) { c.result = text(c.ctrl.AddSlash(c.str(0))); }},
+        {QStringLiteral("RemoveSlash"), [](FCall &c) { c.result = text(c.ctrl.RemoveSlash(c.str(0))); }},
+        {QStringLiteral("LastSlash"), [](FCall &c) { c.result = i32(c.ctrl.LastSlash(c.str(0))); }},
+        {QStringLiteral("SplitPathFile"), [](FCall &c) {
+             QString p, n, e;
+             c.ctrl.SplitPathFile(c.str(0), p, n, e);
+             c.set(1, text(p)); c.set(2, text(n)); c.set(3, text(e));
+         }},
+        {QStringLiteral("ExistFile"), [](FCall &c) { c.result = lx::Variant(c.ctrl.ExistFile(c.str(0))); }},
+        {QStringLiteral("SystemDir"), [](FCall &c) { c.result = text(c.ctrl.SystemDir()); }},
+        {QStringLiteral("WinDir"), [](FCall &c) { c.result = text(c.ctrl.WinDir()); }},
+        {QStringLiteral("TempPath"), [](FCall &c) { c.result = text(c.ctrl.TempPath()); }},
+        {QStringLiteral("OpenTemp"), [](FCall &c) {
+             QString name;
+             c.result = lx::Variant(c.ctrl.OpenTemp(name, c.str(1, QString())));
+             c.set(0, text(name));
+         }},
+        {QStringLiteral("DirCopy"), [](FCall &c) { c.result = lx::Variant(c.ctrl.DirCopy(c.str(0), c.str(1))); }},
+        {QStringLiteral("DirMove"), [](FCall &c) { c.result = lx::Variant(c.ctrl.DirMove(c.str(0), c.str(1))); }},
+        {QStringLiteral("DirKill"), [](FCall &c) { c.result = lx::Variant(c.ctrl.DirKill(c.str(0), c.bln(1, false))); }},
+        {QStringLiteral("DirCopyVb"), [](FCall &c) {
+             c.result = i32(c.ctrl.DirCopyVb(c.str(0), c.str(1), c.str(2, QStringLiteral("*.*"))));
+         }},
+        // Dialogs
+        {QStringLiteral("BrowseDir"), [](FCall &c) { c.result = text(c.ctrl.BrowseDir(c.widget(0), c.str(1), c.str(2, QString()))); }},
+        {QStringLiteral("OpenDlgFile"), [](FCall &c) {
+             quint8 sel = 1;
+             c.result = text(c.ctrl.OpenDlgFile(c.widget(0), c.str(1, QString()), c.str(2, QString()), c.str(3, QString()),
+                                                c.str(4, QString()), c.str(5, QString()), sel));
+             c.set(6, lx::Variant(static_cast<std::uint8_t>(sel)));
+         }},
+        {QStringLiteral("SaveDlgFile"), [](FCall &c) {
+             quint8 sel = 1;
+             c.result = text(c.ctrl.SaveDlgFile(c.widget(0), c.str(1, QString()), c.str(2, QString()), c.str(3, QString()),
+                                                c.str(4, QString()), c.str(5, QString()), sel));
+             c.set(6, lx::Variant(static_cast<std::uint8_t>(sel)));
+         }},
+        // INI files and the registry
+        {QStringLiteral("LeggiINI"), [](FCall &c) { c.result = text(c.ctrl.LeggiINI(c.str(0), c.str(1), c.str(2), c.str(3, QString()))); }},
+        {QStringLiteral("ScriviINI"), [](FCall &c) { c.ctrl.ScriviINI(c.str(0), c.str(1), c.str(2), c.str(3)); }},
+        {QStringLiteral("GetRegistryCU"), [](FCall &c) { c.result = c.ctrl.GetRegistryCU(c.str(0), c.str(1)); }},
+        // Shell
+        {QStringLiteral("CreateAssociation"), [](FCall &c) { c.result = lx::Variant(c.ctrl.CreateAssociation(c.str(0), c.str(1), c.str(2))); }},
+        {QStringLiteral("DefaultApps"), [](FCall &c) { c.result = i32(c.ctrl.DefaultApps(c.str(0))); }},
+        {QStringLiteral("OpenApps"), [](FCall &c) { c.result = i32(c.ctrl.OpenApps(c.str(0))); }},
+        {QStringLiteral("ChiamaHelp"), [](FCall &c) { c.ctrl.ChiamaHelp(c.str(0), c.str(1, QStringLiteral("Index"))); }},
+        {QStringLiteral("PdfManual"), [](FCall &c) { c.ctrl.PdfManual(c.str(0)); }},
+        {QStringLiteral("MailTo"), [](FCall &c) { c.ctrl.MailTo(c.str(0), c.str(1), c.str(2)); }},
+        // Zip archives
+        {QStringLiteral("XceedUnZip"), [](FCall &c) {
+             QString src = c.str(0), dst = c.str(1);
+             c.result = i16(c.ctrl.XceedUnZip(src, dst));
+         }},
+        {QStringLiteral("XceedZip"), [](FCall &c) {
+             QString src = c.str(0), dst = c.str(1);
+             c.result = i16(c.ctrl.XceedZip(src, dst));
+         }},
+        // Process environment
+        {QStringLiteral("IsDebugging"), [](FCall &c) { c.result = lx::Variant(c.ctrl.IsDebugging()); }},
+        {QStringLiteral("RunningMod"), [](FCall &c) { c.result = lx::Variant(c.ctrl.RunningMod(c.str(0))); }},
+        {QStringLiteral("RunningProc"), [](FCall &c) { c.result = lx::Variant(c.ctrl.RunningProc(c.str(0))); }},
+    };
+    return members;
+}
+
+} // namespace
+
+bool takeFilesOption(const QString &option, Args &args)
+{
+    if (option == QLatin1String("--choose")) {
+        const QString v = args.value(option);
+        if (v == QLatin1String("cancel"))
+            state().dialogs.addCancel();
+        else
+            state().dialogs.addChoice(v);
+        return true;
+    }
+    if (option == QLatin1String("--filter")) {
+        const QString v = args.value(option);
+        bool ok = false;
+        const int n = v.toInt(&ok);
+        if (!ok || n < 1 || n > 255)
+            throw UsageError(QStringLiteral("--filter needs a number from 1 to 255: %1").arg(v));
+        if (!state().dialogs.setLastFilter(n))
+            throw UsageError(QStringLiteral("--filter follows the --choose it applies to"));
+        return true;
+    }
+    if (option == QLatin1String("--xdg-data-home")) {
+        const QString dir = args.value(option);
+        if (dir.isEmpty())
+            throw UsageError(QStringLiteral("--xdg-data-home needs a folder"));
+        lx::shell::setXdgDataHome(QFileInfo(dir).absoluteFilePath());
+        return true;
+    }
+    return false;
+}
+
+QStringList filesMemberNames()
+{
+    return table().keys();
+}
+
+lx::Variant callFilesMember(LxKit::LxCtrl &ctrl, const QString &member, std::vector<lx::Variant> &args,
+                            std::vector<bool> &missing)
+{
+    FCall c{ctrl, args, missing, lx::Variant()};
+    table().value(member)(c);
+    return c.result;
+}
+
+std::optional<lx::Variant> filesArgument(const QJsonObject &o)
+{
+    if (!o.contains(QStringLiteral("$form")))
+        return std::nullopt;
+    const QString path = o.value(QStringLiteral("$form")).toString();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw UsageError(QStringLiteral("$form: cannot read %1").arg(path));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> form(loader.load(&f));
+    if (!form)
+        throw UsageError(QStringLiteral("$form: %1: %2").arg(path, loader.errorString()));
+    QWidget *w = form.get();
+    state().forms.push_back(std::move(form));
+    return lx::Variant::qobject(w);
+}
+
+void addFilesOutput(QJsonObject &out)
+{
+    State &s = state();
+    QJsonArray dialogs;
+    for (qsizetype i = s.dialogsShown; i < s.dialogs.records().size(); ++i) {
+        const auto &r = s.dialogs.records().at(i);
+        QJsonArray filters;
+        for (const auto &f : r.request.filters)
+            filters.append(lx::shell::qtFilter(f));
+        dialogs.append(QJsonObject{{QStringLiteral("kind"), lx::shell::dialogKindName(r.request.kind)},
+                                   {QStringLiteral("title"), r.request.title},
+                                   {QStringLiteral("initialDir"), r.request.initialDir},
+                                   {QStringLiteral("filters"), filters},
+                                   {QStringLiteral("answer"), r.result.accepted ? QJsonValue(r.result.path) : QJsonValue()},
+                                   {QStringLiteral("filter"), r.result.filterIndex}});
+    }
+    s.dialogsShown = s.dialogs.records().size();
+    QJsonArray launched;
+    for (qsizetype i = s.launchesShown; i < s.launcher.records().size(); ++i) {
+        const auto &r = s.launcher.records().at(i);
+        if (r.isMail)
+            launched.append(QJsonObject{{QStringLiteral("mail"), QJsonObject{{QStringLiteral("to"), r.mail.to},
+                                                                            {QStringLiteral("subject"), r.mail.subject},
+                                                                            {QStringLiteral("body"), r.mail.body},
+                                                                            {QStringLiteral("attach"), r.mail.attachment}}}});
+        else
+            launched.append(QJsonObject{{QStringLiteral("url"), r.url.toString()}});
+    }
+    s.launchesShown = s.launcher.records().size();
+    if (!dialogs.isEmpty())
+        out.insert(QStringLiteral("dialogs"), dialogs);
+    if (!launched.isEmpty())
+        out.insert(QStringLiteral("launched"), launched);
+}
+
+FilesSession::FilesSession()
+{
+    lx::shell::setDialogService(&state().dialogs);
+    lx::shell::setLauncherService(&state().launcher);
+}
+
+FilesSession::~FilesSession()
+{
+    lx::shell::setDialogService(nullptr);
+    lx::shell::setLauncherService(nullptr);
+    lx::shell::setXdgDataHome(QString());
+    state().forms.clear();
+}
+
+} // namespace lxkit
