@@ -79,6 +79,8 @@ int cmdRtf(Args &args);
 // The demo's layered structures: computes and draws every structure of the sample job database
 // (a file; absent: a note and nothing else) into the folder. Returns the number drawn.
 int demoLayers(const QString &outDir, const QString &database);
+// The Glaser diagram of sample structure 1 under the sample climate of Milan (glaser.png).
+void demoGlaser(const QString &outDir, const QString &database);
 
 // The demo's report document: the sample report and table over the sample databases (files in
 // sampleDir), written to outDir/relazione.rtf. Returns the path written.

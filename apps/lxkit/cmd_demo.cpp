@@ -117,6 +117,7 @@ int cmdDemo(Args &args)
     std::printf("%s: %d materiali, %d esclusi\n", path.toUtf8().constData(), listed,
                 static_cast<int>(skipped.size()));
     demoLayers(out, QStringLiteral(LX_SAMPLE_DB_DIR "/layers.db"));
+    demoGlaser(out, QStringLiteral(LX_SAMPLE_DB_DIR "/layers.db"));
     demoReport(out, QStringLiteral(LX_SAMPLE_DB_DIR));
     demoChart(out);
     demoJobs(out);

@@ -83,6 +83,11 @@ int demoLayers(const QString &outDir, const QString &database)
             s << "   Trasmittanza " << num(calc.Trasmittanza(), "0.000") << " W/m²K, massa superficiale "
               << num(calc.MassaSup(), "0.0") << " kg/m², permeanza " << num(calc.Permeanza95(), "0.000")
               << " 10⁻¹² kg/m²sPa\n";
+            if (calc.Dinamica().computed)
+                s << "   Comportamento dinamico (UNI EN ISO 13786): trasmittanza periodica " << num(float(calc.TrasmPeriodica()), "0.000")
+                  << " W/m²K, fattore di attenuazione " << num(float(calc.FattoreAttenuazione()), "0.00") << ", sfasamento "
+                  << num(float(calc.Sfasamento()), "0.0") << " h, capacità areica interna "
+                  << num(float(calc.CapacitaAreicaInt()), "0.0") << " kJ/m²K\n";
             if (calc.TrasmPannUp() != 0 || calc.TrasmPannDown() != 0)
                 s << "   Pannello radiante: trasmittanza verso l'alto " << num(calc.TrasmPannUp(), "0.000")
                   << ", verso il basso " << num(calc.TrasmPannDown(), "0.000") << " W/m²K\n";

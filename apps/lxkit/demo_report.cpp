@@ -1,6 +1,7 @@
 // lxkit demo, report document: the sample banded report (with a bar chart drawn at print time)
 // and the sample table, written as one RTF document.
 #include "cli.h"
+#include "study.h"
 
 #include "kit/report/lxrtf.h"
 #include "platform/core/error.h"
@@ -59,6 +60,31 @@ void drawChart(lx::gfx::Surface &s, const QMap<QString, double> &values)
     }
 }
 
+// The text of a label of the dynamic and condensation page, by its Link.
+QString studyText(const StructureStudy &s, const QString &link)
+{
+    auto n = [](double v, const char *pattern) { return lx::format(lx::Variant(v), QString::fromLatin1(pattern)); };
+    if (link == QLatin1String("struttura"))
+        return QStringLiteral("Struttura 1: %1 - clima d'esempio di Milano").arg(s.description);
+    if (link == QLatin1String("dinamica"))
+        return QStringLiteral("Trasmittanza periodica Yie %1 W/m²K, fattore di attenuazione %2, sfasamento %3 h (UNI EN ISO 13786)")
+            .arg(n(s.dynamic.Yie, "0.000"), n(s.dynamic.decrement, "0.00"), n(s.dynamic.timeShift, "0.0"));
+    if (link == QLatin1String("capacita"))
+        return QStringLiteral("Capacità areica interna %1 kJ/m²K, esterna %2 kJ/m²K; ammettenza interna %3 W/m²K")
+            .arg(n(s.dynamic.kappa1, "0.0"), n(s.dynamic.kappa2, "0.0"), n(s.dynamic.Y11, "0.00"));
+    if (link == QLatin1String("glaser"))
+        return s.glaser.startMonth == 0
+            ? QStringLiteral("Verifica di condensa interstiziale (UNI EN ISO 13788): nessuna condensa in alcun mese")
+            : QStringLiteral("Verifica di condensa interstiziale (UNI EN ISO 13788): condensa massima %1 kg/m² nel mese %2, %3")
+                  .arg(n(s.glaser.maxAccumulated, "0.000"), QString::number(s.glaser.maxMonth),
+                       s.glaser.driesOut ? QStringLiteral("evapora entro l'anno") : QStringLiteral("non evapora entro l'anno"));
+    if (link == QLatin1String("superficie"))
+        return QStringLiteral("Fattore di temperatura fRsi %1 contro fRsi,min %2 (mese %3): %4")
+            .arg(n(s.glaser.fRsi, "0.000"), n(s.glaser.fRsiMax, "0.000"), QString::number(s.glaser.criticalMonth),
+                 s.glaser.surfaceOk ? QStringLiteral("verificato") : QStringLiteral("non verificato"));
+    return {};
+}
+
 } // namespace
 
 QString demoReport(const QString &outDir, const QString &sampleDir)
@@ -79,12 +105,19 @@ QString demoReport(const QString &outDir, const QString &sampleDir)
     lx::gfx::PictureBox box;
     rtf.setPictureBox(&box);
     int materials = 0;
+    // The study of sample structure 1 for the last page (dynamic behaviour and condensation).
+    std::optional<StructureStudy> study;
+    const QString layers = QDir(sampleDir).filePath(QStringLiteral("layers.db"));
+    if (QFileInfo::exists(layers))
+        study = studyStructure(layers, 1, QStringLiteral(LX_DATA_DIR "/climate/milano.csv"), 1);
     QObject::connect(&rtf, &LxKit::LxRTF::OnText, &rtf, [&](LxKit::RsPtr &recRpt, LxKit::RsPtr &, lx::Variant &caption) {
         const QString link = recRpt->Fields(QStringLiteral("Link")).Value().toString();
         if (link == QLatin1String("studio"))
             caption = lx::Variant(QStringLiteral("Studio tecnico d'esempio - Lx"));
         else if (link == QLatin1String("totale"))
             caption = lx::Variant(static_cast<std::int32_t>(materials));
+        else if (study)
+            caption = lx::Variant(studyText(*study, link));
     });
     QObject::connect(&rtf, &LxKit::LxRTF::OnGroup, &rtf,
                      [&](LxKit::RsPtr &, LxKit::RsPtr &recData, const QString &section, bool &) {
@@ -92,6 +125,13 @@ QString demoReport(const QString &outDir, const QString &sampleDir)
                              ++materials;
                      });
     QObject::connect(&rtf, &LxKit::LxRTF::OnPicBox, &rtf, [&](LxKit::RsPtr &recRpt, LxKit::RsPtr &) {
+        if (recRpt->Fields(QStringLiteral("Name")).Value().toString() == QLatin1String("picGlaser")) {
+            if (study) {
+                box.resize(study->diagram.width(), study->diagram.height());
+                box.surface().setPicture(study->diagram);
+            }
+            return;
+        }
         const double w = recRpt->Fields(QStringLiteral("Width")).Value().toDouble();
         const double h = recRpt->Fields(QStringLiteral("Height")).Value().toDouble();
         box.resize(std::max(1, qRound(w / lx::host::twipsPerPixelX())), std::max(1, qRound(h / lx::host::twipsPerPixelY())));
@@ -114,6 +154,10 @@ QString demoReport(const QString &outDir, const QString &sampleDir)
     document += rtf.Report(QStringLiteral("rptMateriali"), dataDb);
     rtf.PageAfter();
     document += rtf.TableParag(QStringLiteral("tblMateriali"), dataDb, QString(), 0, true);
+    if (study) {
+        rtf.PageAfter();
+        document += rtf.Report(QStringLiteral("rptDinamica"), dataDb);
+    }
     document += rtf.Terminate(true);
     dataDb->Close();
 

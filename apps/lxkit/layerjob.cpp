@@ -95,7 +95,7 @@ void checkLayerValues(const LxKit::LayerRows &rows)
         const QString layer = QStringLiteral("strato %1 (%2)")
                                   .arg(r)
                                   .arg(code.isString() ? code.toString().simplified() : QString());
-        for (const char *key : {"Spessore", "Conduttivita", "MassaVol", "Permeanza50"}) {
+        for (const char *key : {"Spessore", "Conduttivita", "MassaVol", "Permeanza50", "CapacitaTerm"}) {
             const lx::Variant v = rows.cell(r, QString::fromLatin1(key));
             if (v.isEmpty() || v.isNull())
                 continue;

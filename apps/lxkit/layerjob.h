@@ -20,7 +20,7 @@ void loadLayersFromDb(LxKit::MemoryLayerRows &rows, const QString &file, const Q
 // column name or a file that cannot be read.
 void loadLayersFromCsv(LxKit::MemoryLayerRows &rows, const QString &path);
 
-// Checks the numbers the calculation reads (Spessore, Conduttivita, MassaVol, Permeanza50) of
+// Checks the numbers the calculation reads (Spessore, Conduttivita, MassaVol, Permeanza50, CapacitaTerm) of
 // every row: empty and Null cells count as not given; a negative value raises error 5, a text that
 // is not a plain number (point or comma decimal) error 13, each naming the layer, the column and
 // the value on one line.

@@ -22,6 +22,11 @@ int cmdJobs(Args &args);
 }
 
 namespace lxkit {
+int cmdDynamic(Args &args);
+int cmdGlaser(Args &args);
+}
+
+namespace lxkit {
 int cmdControl(Args &args);
 }
 
@@ -48,6 +53,10 @@ const Command commands[] = {
     {"uvalue", lxkit::cmdUvalue,
      "uvalue (--db FILE --layers TABLE --code N [--password P] | --csv FILE) [--structtype 1|2|3] [--internal] [--rivestimento] [--locale L] [--png FILE [--size PX] [--horizontal] [--numbers] [--mark N]]", true},
     {"pattern", lxkit::cmdPattern, "pattern CODE -o FILE.png [--size PX]", true},
+    {"dynamic", lxkit::cmdDynamic,
+     "dynamic (--db FILE --layers TABLE --code N [--password P] | --csv FILE) [--structtype 1|2|3] [--internal]", true},
+    {"glaser", lxkit::cmdGlaser,
+     "glaser (--db FILE --layers TABLE --code N [--password P] | --csv FILE) --climate FILE [--class 1-5] [--structtype 1|2|3] [--internal] [--month M --png FILE]", true},
     {"rtf", lxkit::cmdRtf,
      "rtf --templates T.db [--data D.db] -o OUT.rtf [--subject S] [--landscape] [--paper W H] [--margins L R T B] [--no-headfoot] [--locale L] [--text NAME=VALUE]... [--trasl ID=TEXT]... [--column NAME=VALUE|NAME=@FIELD]... [--picture NAME=FILE.png]... [--answer A]... PIECE... (PIECE: --report KEY [--sql SQL] [--force N] | --table KEY [--sql SQL] [--force N] [--page-header] | --page-break | --page-after)", true},
     {"jobs", lxkit::cmdJobs,

@@ -187,3 +187,25 @@ INSERT INTO Report (Report, Section, OrderBy, Name, [Index], Type, LeftX, TopY, 
   VALUES ('rptPagine', 'RptF-', 0, 'fraRptF', 0, 'Frame', 0, 0, 0, 300, 'Arial', 20, 0, 0, 0, 0, 0, 0, 16777215, '', '', '', '', 0, 1);
 INSERT INTO Report (Report, Section, OrderBy, Name, [Index], Type, LeftX, TopY, Width, Height, FontName, FontSize, FontBold, FontItalic, FontUnderline, Alignment, SuperSub, ForeColor, BackColor, DataField, Caption, Format, Link, Language, PageBeforeAfter)
   VALUES ('rptPagine', 'RptF-', 1, 'lblFine', 0, 'Label', 0, 0, 3000, 240, 'Arial', 20, 0, 0, 0, 0, 0, 0, 16777215, '', 'Fine', '', '', 0, 0);
+
+-- rptDinamica: the dynamic behaviour (EN ISO 13786) and the condensation check (EN ISO 13788)
+-- of one structure, in the report header: every value is asked from the host (Link), and the
+-- host paints the Glaser diagram into the picture. The data query gives one row and no body.
+INSERT INTO Report (Report, Section, OrderBy, Name, [Index], Type, LeftX, TopY, Width, Height, FontName, FontSize, FontBold, FontItalic, FontUnderline, Alignment, SuperSub, ForeColor, BackColor, DataField, Caption, Format, Link, Language, PageBeforeAfter)
+  VALUES ('rptDinamica', 'Data', 0, 'datRpt', 0, 'Data', 0, 0, 0, 0, 'Arial', 20, 0, 0, 0, 0, 0, 0, 16777215, '', 'SELECT Count(*) AS Materiali FROM Materiali', '', '', 0, 0);
+INSERT INTO Report (Report, Section, OrderBy, Name, [Index], Type, LeftX, TopY, Width, Height, FontName, FontSize, FontBold, FontItalic, FontUnderline, Alignment, SuperSub, ForeColor, BackColor, DataField, Caption, Format, Link, Language, PageBeforeAfter)
+  VALUES ('rptDinamica', 'RptH-', 0, 'fraRptH', 0, 'Frame', 0, 0, 0, 12200, 'Arial', 20, 0, 0, 0, 0, 0, 0, 16777215, '', '', '', '', 0, 0);
+INSERT INTO Report (Report, Section, OrderBy, Name, [Index], Type, LeftX, TopY, Width, Height, FontName, FontSize, FontBold, FontItalic, FontUnderline, Alignment, SuperSub, ForeColor, BackColor, DataField, Caption, Format, Link, Language, PageBeforeAfter)
+  VALUES ('rptDinamica', 'RptH-', 1, 'lblTitolo', 0, 'Label', 0, 100, 10400, 420, 'Arial', 28, 1, 0, 0, 0, 0, 0, 16777215, '', 'Comportamento dinamico e verifica termoigrometrica', '', '', 0, 0);
+INSERT INTO Report (Report, Section, OrderBy, Name, [Index], Type, LeftX, TopY, Width, Height, FontName, FontSize, FontBold, FontItalic, FontUnderline, Alignment, SuperSub, ForeColor, BackColor, DataField, Caption, Format, Link, Language, PageBeforeAfter)
+  VALUES ('rptDinamica', 'RptH-', 2, 'lblStruttura', 0, 'Label', 0, 700, 10400, 280, 'Arial', 20, 0, 1, 0, 0, 0, 0, 16777215, '', '', '', 'struttura', 0, 0);
+INSERT INTO Report (Report, Section, OrderBy, Name, [Index], Type, LeftX, TopY, Width, Height, FontName, FontSize, FontBold, FontItalic, FontUnderline, Alignment, SuperSub, ForeColor, BackColor, DataField, Caption, Format, Link, Language, PageBeforeAfter)
+  VALUES ('rptDinamica', 'RptH-', 3, 'lblDinamica', 0, 'Label', 0, 1100, 10400, 280, 'Arial', 20, 0, 0, 0, 0, 0, 0, 16777215, '', '', '', 'dinamica', 0, 0);
+INSERT INTO Report (Report, Section, OrderBy, Name, [Index], Type, LeftX, TopY, Width, Height, FontName, FontSize, FontBold, FontItalic, FontUnderline, Alignment, SuperSub, ForeColor, BackColor, DataField, Caption, Format, Link, Language, PageBeforeAfter)
+  VALUES ('rptDinamica', 'RptH-', 4, 'lblCapacita', 0, 'Label', 0, 1450, 10400, 280, 'Arial', 20, 0, 0, 0, 0, 0, 0, 16777215, '', '', '', 'capacita', 0, 0);
+INSERT INTO Report (Report, Section, OrderBy, Name, [Index], Type, LeftX, TopY, Width, Height, FontName, FontSize, FontBold, FontItalic, FontUnderline, Alignment, SuperSub, ForeColor, BackColor, DataField, Caption, Format, Link, Language, PageBeforeAfter)
+  VALUES ('rptDinamica', 'RptH-', 5, 'lblGlaser', 0, 'Label', 0, 1800, 10400, 280, 'Arial', 20, 0, 0, 0, 0, 0, 0, 16777215, '', '', '', 'glaser', 0, 0);
+INSERT INTO Report (Report, Section, OrderBy, Name, [Index], Type, LeftX, TopY, Width, Height, FontName, FontSize, FontBold, FontItalic, FontUnderline, Alignment, SuperSub, ForeColor, BackColor, DataField, Caption, Format, Link, Language, PageBeforeAfter)
+  VALUES ('rptDinamica', 'RptH-', 6, 'lblSuperficie', 0, 'Label', 0, 2150, 10400, 280, 'Arial', 20, 0, 0, 0, 0, 0, 0, 16777215, '', '', '', 'superficie', 0, 0);
+INSERT INTO Report (Report, Section, OrderBy, Name, [Index], Type, LeftX, TopY, Width, Height, FontName, FontSize, FontBold, FontItalic, FontUnderline, Alignment, SuperSub, ForeColor, BackColor, DataField, Caption, Format, Link, Language, PageBeforeAfter)
+  VALUES ('rptDinamica', 'RptH-', 7, 'picGlaser', 0, 'Picture', 0, 2600, 8000, 9000, 'Arial', 20, 0, 0, 0, 0, 0, 0, 16777215, '', 'Diagramma di Glaser', '', '', 0, 0);
