@@ -47,6 +47,9 @@ Table readCsv(const QString &path)
 
 } // namespace
 
+// The demo's input controls (demo_controls.cpp): a host window with every control, as a picture.
+QString demoControls(const QString &outDir);
+
 // The demo's job browser (demo_jobs.cpp): sample jobs shown in the panel, as a picture.
 QString demoJobs(const QString &outDir);
 
@@ -120,6 +123,7 @@ int cmdDemo(Args &args)
     demoGlaser(out, QStringLiteral(LX_SAMPLE_DB_DIR "/layers.db"));
     demoReport(out, QStringLiteral(LX_SAMPLE_DB_DIR));
     demoChart(out);
+    demoControls(out);
     demoJobs(out);
     return 0;
 }

@@ -278,6 +278,9 @@ public:
     {
         if (txt->text() != shown)
             txt->setText(shown);
+        // A box not being edited shows the start of a text longer than itself.
+        if (!txt->hasFocus())
+            txt->setCursorPosition(0);
     }
     void commit()
     {
