@@ -464,6 +464,16 @@ public:
     bool DatiStudio(const QString &vstrStudio, const QString &vstrIndir, const QString &vstrNumero, bool vblnLibero,
                     QString &rstrLavStudio, QString &rstrLavIndir);
 
+    // --- Rich tooltips (kit/controls): the shared tip window for a control ------------------------
+    // Shows the tip (text, eIconStyle icon) for objParent at the cursor, or at vlngLeft, vlngTop
+    // (twips) when both are given; a tip already shown for that control at that place stays; the
+    // tip closes when the cursor leaves the control (checked every 100 ms).
+    void LxToolTip(const QString &vstrTip, qint16 veisTip, QWidget *objParent);
+    void LxToolTipPos(const QString &vstrTip, qint16 veisTip, QWidget *objParent,
+                      const lx::Variant &vlngLeft = lx::Variant(), const lx::Variant &vlngTop = lx::Variant());
+    // When a tip is shown: new text and icon, moved to vlngLeft, vlngTop (twips); else nothing.
+    void LxToolTipRefresh(const QString &vstrTip, qint16 veisTip, qint32 vlngLeft, qint32 vlngTop);
+
 Q_SIGNALS:
     // Raised for each cell while a list view loads (recItem, item key, column key, the cell value
     // that may be changed, the icon key that may be set).

@@ -2,6 +2,7 @@
 // control (kept, replaced, closed when the cursor leaves), LxToolTipRefresh, and the ulxToolTip
 // control asking its host through ShowTip.
 #include "kit/controls/tooltip.h"
+#include "kit/library/lxctrl.h"
 
 #include "platform/host/ambient.h"
 #include "platform/host/input.h"
@@ -117,6 +118,23 @@ private Q_SLOTS:
         // Leaving the control closes the tip within 100 ms.
         QCursor::setPos(f.window.mapToGlobal(QPoint(250, 180)));
         QTRY_VERIFY_WITH_TIMEOUT(!tip.isVisible(), 300);
+    }
+
+    void throughTheLibrary()
+    {
+        Form f;
+        LxKit::LxCtrl lib;
+        frmToolTip &tip = toolTipWindow();
+        cursorTo(f.a);
+        lib.LxToolTip(u"Dalla libreria"_s, eisCritical, f.a);
+        QVERIFY(tip.isVisible());
+        QCOMPARE(tip.tipText(), u"Dalla libreria"_s);
+        lib.LxToolTipRefresh(u"Aggiornato"_s, eisNone, 1500, 1500);
+        QCOMPARE(tip.tipText(), u"Aggiornato"_s);
+        QVERIFY(!tip.hasIcon());
+        lib.LxToolTipPos(u"Altrove"_s, eisTip, f.b, lx::Variant(std::int32_t(3000)), lx::Variant(std::int32_t(3000)));
+        QCOMPARE(tip.pos(), QPoint(200, 200));
+        QCOMPARE(tip.parentControl(), f.b);
     }
 
     void refresh()
