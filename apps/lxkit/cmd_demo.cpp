@@ -70,6 +70,14 @@ int cmdDemo(Args &args)
         throw UsageError(QStringLiteral("cannot create the output folder: %1").arg(out));
 
     lx::Locale::setCurrent(QLocale(QLocale::Italian, QLocale::Italy));
+    // The demo runs unattended: a box goes to standard error and is aborted (a modal box
+    // offscreen would wait for ever).
+    AnsweringConsole demoBoxes;
+    struct RestoreBoxes
+    {
+        lx::host::MessageService *previous;
+        ~RestoreBoxes() { lx::host::setMessageService(previous); }
+    } restoreBoxes{lx::host::setMessageService(&demoBoxes)};
     const Table groups = readCsv(data + QStringLiteral("/catalogue/groups.csv"));
     const Table materials = readCsv(data + QStringLiteral("/catalogue/materials.csv"));
 
