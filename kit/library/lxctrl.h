@@ -7,12 +7,20 @@
 #include "platform/core/error.h"
 #include "platform/core/variant.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
 QT_BEGIN_NAMESPACE
 class QWidget;
+class QAbstractButton;
+class QComboBox;
+class QListWidget;
 QT_END_NAMESPACE
+
+namespace lx::gfx {
+class PictureBox;
+}
 
 #include <array>
 #include <memory>
@@ -387,6 +395,73 @@ public:
     // from the settings store (Software\Quelvara\Lx, MailAssistenza). Without the composer a
     // mailto: link opens and a message names the file to attach. Report and ask "MailTo".
     void MailTo(const QString &vstrAttach, const QString &vstrDescr, const QString &vstrUsrCode) const;
+
+    // --- Forms and controls -------------------------------------------------------------------
+    // A form is a QWidget and its controls are its descendant widgets (in creation order), found
+    // by objectName; a member of a control array has the dynamic property "Index". Positions of
+    // forms and controls are twips at the screen's DPI.
+    // Every control inside the frame (sub-frames: QGroupBox, plain QFrame or QWidget containers,
+    // handled the same way) and the frame itself get Enabled. Errors are ignored.
+    void FrameEnable(QWidget *fraTmp, bool vblnEnabled) const;
+    // Position among the form's controls of the first named vstrCtrlName (and with Index equal to
+    // vintIndex when given and not Null); -1 when none.
+    [[nodiscard]] qint16 GetControl(QWidget *vfrmTmp, const QString &vstrCtrlName,
+                                    const std::optional<lx::Variant> &vintIndex = std::nullopt) const;
+    // Whether the form's focus control is named vstrName (and has that Index); error 343 when an
+    // index is given and the control is not in an array.
+    [[nodiscard]] bool HasFocus(QWidget *frmAct, const QString &vstrName,
+                                const std::optional<lx::Variant> &vintIndex = std::nullopt) const;
+    [[nodiscard]] bool IsObjArray(QObject *objTest) const;
+    // The control's position in its form, twips (32-bit).
+    void CtlCoord(QWidget *objTmp, qint32 &rintTop, qint32 &rintLeft) const;
+    // The Index (else the position from 0) of the first checked button of the array; -1 when none.
+    [[nodiscard]] qint16 OptIndex(const QList<QAbstractButton *> &optValue) const;
+    // vintOldSize + vintVar, then at least vintMin, then at most vintMax (32-bit, no overflow).
+    [[nodiscard]] qint32 Resize(qint32 vintOldSize, qint32 vintVar, qint32 vintMin, qint32 vintMax) const;
+    // Shows the form modally over frmParent: position 1 centred on the owner, 2 centred in the
+    // work area, 3 at the screen's top-left corner, others where it is; never at a negative
+    // position. The owner shows the wait cursor meanwhile. Unless vblnMantain, the form is
+    // deleted afterwards.
+    void ShowFormModal(QWidget *frmTmp, QWidget *frmParent, qint16 vintStartUpPos = 1, bool vblnMantain = false) const;
+    // The drop-down list of the combo at least vlngWidth pixels wide.
+    void ListComboWidth(QComboBox *cboTmp, qint32 vlngWidth) const;
+    // Adds the text to the list in lines as wide as the list (at least one character a line),
+    // selects the last line, and keeps fewer lines than the list's "Tag" property when above 0.
+    void ScrollList(const QString &vstrTxt, QListWidget *rlstScroll) const;
+    // Writes the form's translation sources "<name>.Lng" and "<name>.Txt" into vstrFolder (empty:
+    // the program's folder); texts are escaped so that each stays one line. Error 75 when a file
+    // cannot be written.
+    void FormTraslate(QWidget *frmMain, qint16 vintOffset, const QString &vstrFunctBefore = QStringLiteral("intIndex +"),
+                      const QString &vstrFunctAfter = QString(), const QString &vstrFolder = QString());
+
+    // --- Collections -------------------------------------------------------------------------
+    [[nodiscard]] bool IsKey(const lx::Variant &objTmp, const QString &vstrKey) const;
+    void RemoveAll(const lx::Variant &objTmp) const;
+    // The last item, removed; error 5 on an empty collection.
+    lx::Variant CollPop(const lx::Variant &colTemp) const;
+    void CollUpdate(const lx::Variant &objTmp, const lx::Variant &vvntItem, const QString &vstrKey) const;
+
+    // --- Cursor, mouse, keys and screen (pixels) ------------------------------------------------
+    [[nodiscard]] bool CursorIn(QWidget *objContainer) const;
+    [[nodiscard]] qint32 CurPosGetX(QWidget *hwndTemp) const;
+    [[nodiscard]] qint32 CurPosGetY(QWidget *hwndTemp) const;
+    void CurPosMove(qint32 vintLeftMove, qint32 vintTopMove) const;
+    void CurPosSet(QWidget *hwndTemp, qint32 vintLeftAdd = 0, qint32 vintTopAdd = 0) const;
+    [[nodiscard]] qint32 MouseButtons() const;
+    [[nodiscard]] qint32 ShiftKeys() const;
+    // The metric of eSystemMetricWin from the screen and the style; 0 for an unknown index.
+    [[nodiscard]] qint32 WinDisplayCfg(qint32 vlngParam) const;
+
+    // --- Drawing on picture boxes (the picture's scale) -------------------------------------------
+    void DrawBorder(lx::gfx::PictureBox *picTmp, double vintLeft, double vintBottom, double vintWidth, double vintHeight) const;
+    void DrawBorded(lx::gfx::PictureBox *picTmp, qint32 vlngColor, double vintLeft, double vintBottom, double vintWidth,
+                    double vintHeight) const;
+    void FillArea(lx::gfx::PictureBox *picObj, double vdblX, double vdblY, qint32 vlngFillColor, qint32 vlngBorderColor) const;
+    // Loads vstrImage (empty: no picture; error 53 when missing, 481 when not a picture), then
+    // marks the point: option 0 a diagonal cross a tenth of the scale across, 1 an upright cross
+    // over the whole picture.
+    void MarkLocation(lx::gfx::PictureBox *picDraw, float vsngOrizz, float vsngVert, const QString &vstrImage,
+                      qint16 vintOption = 0, qint32 vlngColor = 255) const;
 
     // --- Process environment --------------------------------------------------------------
     // True when a debugger is attached to this process or it runs inside Qt Creator's
