@@ -2,6 +2,9 @@
 #include "call_files.h"
 
 #include "kit/library/lxctrl.h"
+#include "platform/core/collection.h"
+#include "platform/gfx/picturebox.h"
+#include "platform/gfx/surface.h"
 #include "platform/shell/associations.h"
 #include "platform/shell/dialogs.h"
 #include "platform/shell/launcher.h"
@@ -10,6 +13,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
 #include <QUiLoader>
 #include <QWidget>
 
@@ -25,6 +35,9 @@ struct State
     lx::shell::ScriptedDialogService dialogs;
     lx::shell::ScriptedLauncherService launcher;
     std::vector<std::unique_ptr<QWidget>> forms;
+    QPointer<QWidget> currentForm;              // the last {"$form"}: {"$control"} looks in it
+    QPointer<lx::gfx::PictureBox> picture;      // the last {"$picture"}
+    QString picturePng;                         // --picture-png FILE
     qsizetype dialogsShown = 0;
     qsizetype launchesShown = 0;
 };
@@ -73,6 +86,40 @@ struct FCall
         return w;
     }
 };
+
+template <typename W>
+W *widgetAs(const FCall &c, std::size_t i, const char *what)
+{
+    QWidget *w = c.widget(i);
+    auto *typed = qobject_cast<W *>(w);
+    if (!typed)
+        lx::raise(lx::err::TypeMismatch, QStringLiteral("argument %1 is not %2").arg(QString::number(i + 1), QLatin1String(what)));
+    return typed;
+}
+
+qint32 num(const FCall &c, std::size_t i) { return c.arg(i).toLong(); }
+qint32 num(const FCall &c, std::size_t i, qint32 def) { return c.given(i) ? c.arg(i).toLong() : def; }
+double dbl(const FCall &c, std::size_t i) { return c.arg(i).toDouble(); }
+
+// The members of an option-button array: the form's controls of that name, by Index.
+QList<QAbstractButton *> buttonArray(QWidget *form, const QString &name)
+{
+    QList<QAbstractButton *> out;
+    if (!form)
+        return out;
+    const auto buttons = form->findChildren<QAbstractButton *>(name);
+    for (QAbstractButton *b : buttons)
+        out << b;
+    std::stable_sort(out.begin(), out.end(), [](const QAbstractButton *a, const QAbstractButton *b) {
+        return a->property("Index").toInt() < b->property("Index").toInt();
+    });
+    return out;
+}
+
+std::optional<lx::Variant> optIndex(const FCall &c, std::size_t i)
+{
+    return c.given(i) ? std::optional<lx::Variant>(c.arg(i)) : std::nullopt;
+}
 
 using FMember = std::function<void(FCall &)>;
 
@@ -141,6 +188,73 @@ const QHash<QString, FMember> &table()
              QString src = c.str(0), dst = c.str(1);
              c.result = i16(c.ctrl.XceedZip(src, dst));
          }},
+        // Forms and controls
+        {QStringLiteral("FrameEnable"), [](FCall &c) { c.ctrl.FrameEnable(c.widget(0), c.bln(1, true)); }},
+        {QStringLiteral("GetControl"), [](FCall &c) { c.result = i16(c.ctrl.GetControl(c.widget(0), c.str(1), optIndex(c, 2))); }},
+        {QStringLiteral("HasFocus"), [](FCall &c) { c.result = lx::Variant(c.ctrl.HasFocus(c.widget(0), c.str(1), optIndex(c, 2))); }},
+        {QStringLiteral("IsObjArray"), [](FCall &c) { c.result = lx::Variant(c.ctrl.IsObjArray(c.widget(0))); }},
+        {QStringLiteral("CtlCoord"), [](FCall &c) {
+             qint32 top = 0, left = 0;
+             c.ctrl.CtlCoord(c.widget(0), top, left);
+             c.set(1, i32(top)); c.set(2, i32(left));
+         }},
+        {QStringLiteral("OptIndex"), [](FCall &c) { c.result = i16(c.ctrl.OptIndex(buttonArray(c.widget(0), c.str(1)))); }},
+        {QStringLiteral("Resize"), [](FCall &c) { c.result = i32(c.ctrl.Resize(num(c, 0), num(c, 1), num(c, 2), num(c, 3))); }},
+        {QStringLiteral("ShowFormModal"), [](FCall &c) {
+             // Nobody answers a form here: it closes as soon as it is up; the result is where it stood.
+             QWidget *form = c.widget(0);
+             if (!form)
+                 lx::raise(lx::err::ObjectVariableNotSet);
+             QPoint at;
+             QTimer::singleShot(0, form, [form, &at] { at = form->pos(); form->close(); });
+             c.ctrl.ShowFormModal(form, c.widget(1), static_cast<qint16>(num(c, 2, 1)), true);
+             c.result = text(QStringLiteral("%1,%2").arg(at.x()).arg(at.y()));
+         }},
+        {QStringLiteral("ListComboWidth"), [](FCall &c) {
+             auto *combo = widgetAs<QComboBox>(c, 0, "a combo box");
+             c.ctrl.ListComboWidth(combo, num(c, 1));
+             c.result = i32(combo->view()->minimumWidth());
+         }},
+        {QStringLiteral("ScrollList"), [](FCall &c) {
+             auto *list = widgetAs<QListWidget>(c, 1, "a list box");
+             c.ctrl.ScrollList(c.str(0), list);
+             QStringList lines;
+             for (int i = 0; i < list->count(); ++i)
+                 lines << list->item(i)->text();
+             c.result = text(lines.join(QLatin1Char('\n')));
+         }},
+        {QStringLiteral("FormTraslate"), [](FCall &c) {
+             c.ctrl.FormTraslate(c.widget(0), static_cast<qint16>(num(c, 1, 0)), c.str(2, QStringLiteral("intIndex +")),
+                                 c.str(3, QString()), c.str(4, QString()));
+         }},
+        // Collections
+        {QStringLiteral("IsKey"), [](FCall &c) { c.result = lx::Variant(c.ctrl.IsKey(c.arg(0), c.str(1))); }},
+        {QStringLiteral("RemoveAll"), [](FCall &c) { c.ctrl.RemoveAll(c.arg(0)); }},
+        {QStringLiteral("CollPop"), [](FCall &c) { c.result = c.ctrl.CollPop(c.arg(0)); }},
+        {QStringLiteral("CollUpdate"), [](FCall &c) { c.ctrl.CollUpdate(c.arg(0), c.arg(1), c.str(2)); }},
+        // Cursor, mouse, keys and screen
+        {QStringLiteral("CursorIn"), [](FCall &c) { c.result = lx::Variant(c.ctrl.CursorIn(c.widget(0))); }},
+        {QStringLiteral("CurPosGetX"), [](FCall &c) { c.result = i32(c.ctrl.CurPosGetX(c.widget(0))); }},
+        {QStringLiteral("CurPosGetY"), [](FCall &c) { c.result = i32(c.ctrl.CurPosGetY(c.widget(0))); }},
+        {QStringLiteral("CurPosMove"), [](FCall &c) { c.ctrl.CurPosMove(num(c, 0), num(c, 1)); }},
+        {QStringLiteral("CurPosSet"), [](FCall &c) { c.ctrl.CurPosSet(c.widget(0), num(c, 1, 0), num(c, 2, 0)); }},
+        {QStringLiteral("MouseButtons"), [](FCall &c) { c.result = i32(c.ctrl.MouseButtons()); }},
+        {QStringLiteral("ShiftKeys"), [](FCall &c) { c.result = i32(c.ctrl.ShiftKeys()); }},
+        {QStringLiteral("WinDisplayCfg"), [](FCall &c) { c.result = i32(c.ctrl.WinDisplayCfg(num(c, 0))); }},
+        // Drawing
+        {QStringLiteral("DrawBorder"), [](FCall &c) {
+             c.ctrl.DrawBorder(widgetAs<lx::gfx::PictureBox>(c, 0, "a picture box"), dbl(c, 1), dbl(c, 2), dbl(c, 3), dbl(c, 4));
+         }},
+        {QStringLiteral("DrawBorded"), [](FCall &c) {
+             c.ctrl.DrawBorded(widgetAs<lx::gfx::PictureBox>(c, 0, "a picture box"), num(c, 1), dbl(c, 2), dbl(c, 3), dbl(c, 4), dbl(c, 5));
+         }},
+        {QStringLiteral("FillArea"), [](FCall &c) {
+             c.ctrl.FillArea(widgetAs<lx::gfx::PictureBox>(c, 0, "a picture box"), dbl(c, 1), dbl(c, 2), num(c, 3), num(c, 4));
+         }},
+        {QStringLiteral("MarkLocation"), [](FCall &c) {
+             c.ctrl.MarkLocation(widgetAs<lx::gfx::PictureBox>(c, 0, "a picture box"), c.arg(1).toSingle(), c.arg(2).toSingle(),
+                                 c.str(3), static_cast<qint16>(num(c, 4, 0)), num(c, 5, 255));
+         }},
         // Process environment
         {QStringLiteral("IsDebugging"), [](FCall &c) { c.result = lx::Variant(c.ctrl.IsDebugging()); }},
         {QStringLiteral("RunningMod"), [](FCall &c) { c.result = lx::Variant(c.ctrl.RunningMod(c.str(0))); }},
@@ -171,6 +285,10 @@ bool takeFilesOption(const QString &option, Args &args)
             throw UsageError(QStringLiteral("--filter follows the --choose it applies to"));
         return true;
     }
+    if (option == QLatin1String("--picture-png")) {
+        state().picturePng = args.value(option);
+        return true;
+    }
     if (option == QLatin1String("--xdg-data-home")) {
         const QString dir = args.value(option);
         if (dir.isEmpty())
@@ -196,6 +314,32 @@ lx::Variant callFilesMember(LxKit::LxCtrl &ctrl, const QString &member, std::vec
 
 std::optional<lx::Variant> filesArgument(const QJsonObject &o)
 {
+    if (o.contains(QStringLiteral("$control"))) {
+        const QString name = o.value(QStringLiteral("$control")).toString();
+        if (!state().currentForm)
+            throw UsageError(QStringLiteral("$control needs a {\"$form\"} before it"));
+        const QList<QWidget *> found = state().currentForm->findChildren<QWidget *>(name);
+        for (QWidget *w : found)
+            if (!o.contains(QStringLiteral("$index")) || w->property("Index").toInt() == o.value(QStringLiteral("$index")).toInt())
+                return lx::Variant::qobject(w);
+        if (state().currentForm->objectName() == name)
+            return lx::Variant::qobject(state().currentForm.data());
+        throw UsageError(QStringLiteral("$control: the form has no %1").arg(name));
+    }
+    if (o.contains(QStringLiteral("$picture"))) {
+        const QJsonArray size = o.value(QStringLiteral("$picture")).toArray();
+        const int w = size.size() == 2 ? size.at(0).toInt() : 0, h = size.size() == 2 ? size.at(1).toInt() : 0;
+        if (w < 1 || h < 1 || w > 10000 || h > 10000)
+            throw UsageError(QStringLiteral("$picture needs [width, height] in pixels, 1 to 10000"));
+        auto pic = std::make_unique<lx::gfx::PictureBox>();
+        pic->setFixedSize(w, h);
+        pic->show();   // offscreen: the surface takes the widget's size
+        QCoreApplication::processEvents();
+        state().picture = pic.get();
+        QWidget *raw = pic.get();
+        state().forms.push_back(std::move(pic));
+        return lx::Variant::qobject(raw);
+    }
     if (!o.contains(QStringLiteral("$form")))
         return std::nullopt;
     const QString path = o.value(QStringLiteral("$form")).toString();
@@ -207,6 +351,7 @@ std::optional<lx::Variant> filesArgument(const QJsonObject &o)
     if (!form)
         throw UsageError(QStringLiteral("$form: %1: %2").arg(path, loader.errorString()));
     QWidget *w = form.get();
+    state().currentForm = w;
     state().forms.push_back(std::move(form));
     return lx::Variant::qobject(w);
 }
@@ -240,6 +385,8 @@ void addFilesOutput(QJsonObject &out)
             launched.append(QJsonObject{{QStringLiteral("url"), r.url.toString()}});
     }
     s.launchesShown = s.launcher.records().size();
+    if (!s.picturePng.isEmpty() && s.picture)
+        writePngFile(s.picture->surface().image(), s.picturePng);
     if (!dialogs.isEmpty())
         out.insert(QStringLiteral("dialogs"), dialogs);
     if (!launched.isEmpty())
