@@ -278,13 +278,12 @@ void LxCtrl::SharpGridLoad(Grid &grdGrid, const QString &vstrSql, const DbPtr &v
 void LxCtrl::SharpGridIcon(Grid &grdGrid, qint16 vintRowLPos, qint16 vintColFPos, const QString &vstrIcon,
                            lx::widgets::ImageList *rilsImage)
 {
-    if (vstrIcon.trimmed().isEmpty())
+    // A blank key or no image list: no picture to put.
+    if (vstrIcon.trimmed().isEmpty() || !rilsImage)
         return;
     lx::StepRunner runner(mod::reportProvider(), QStringLiteral("SharpGridIcon - Col:") + QString::number(vintColFPos)
                                                      + QStringLiteral("\r\nRow:") + QString::number(vintRowLPos));
     runner.run([&] {
-        if (!rilsImage)
-            lx::raise(lx::err::ObjectVariableNotSet);
         if (!rilsImage->contains(vstrIcon))
             lx::raise(lx::widgets::ErrElementNotFound, QStringLiteral("Immagine non trovata: %1").arg(vstrIcon));
         grdGrid.grid().setImageList(rilsImage);
