@@ -14,7 +14,11 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
+#include <QProgressBar>
+#include <QToolBar>
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QPointer>
@@ -227,6 +231,18 @@ const QHash<QString, FMember> &table()
              c.ctrl.FormTraslate(c.widget(0), static_cast<qint16>(num(c, 1, 0)), c.str(2, QStringLiteral("intIndex +")),
                                  c.str(3, QString()), c.str(4, QString()));
          }},
+        {QStringLiteral("ListViewRowSel"), [](FCall &c) { c.ctrl.ListViewRowSel(qobject_cast<QAbstractItemView *>(c.widget(0))); }},
+        {QStringLiteral("ToolBarFlat"), [](FCall &c) { c.ctrl.ToolBarFlat(qobject_cast<QToolBar *>(c.widget(0)), c.bln(1, false)); }},
+        {QStringLiteral("ToolBarSet"), [](FCall &c) {
+             // No image list can be given here (null): captions only.
+             auto *bar = widgetAs<QToolBar>(c, 0, "a toolbar");
+             c.ctrl.ToolBarSet(bar, nullptr, c.widget(2) ? c.widget(2) : bar);
+             QStringList captions;
+             for (const QAction *a : bar->actions())
+                 captions << a->text();
+             c.result = text(captions.join(QLatin1Char('\n')));
+         }},
+        {QStringLiteral("ProgressBarColor"), [](FCall &c) { c.ctrl.ProgressBarColor(widgetAs<QProgressBar>(c, 0, "a progress bar"), num(c, 1)); }},
         // Collections
         {QStringLiteral("IsKey"), [](FCall &c) { c.result = lx::Variant(c.ctrl.IsKey(c.arg(0), c.str(1))); }},
         {QStringLiteral("RemoveAll"), [](FCall &c) { c.ctrl.RemoveAll(c.arg(0)); }},

@@ -16,6 +16,9 @@ class QWidget;
 class QAbstractButton;
 class QComboBox;
 class QListWidget;
+class QAbstractItemView;
+class QToolBar;
+class QProgressBar;
 QT_END_NAMESPACE
 
 namespace lx::gfx {
@@ -433,6 +436,17 @@ public:
     // cannot be written.
     void FormTraslate(QWidget *frmMain, qint16 vintOffset, const QString &vstrFunctBefore = QStringLiteral("intIndex +"),
                       const QString &vstrFunctAfter = QString(), const QString &vstrFolder = QString());
+
+    // Full-row selection for a list view (any item view). Errors are ignored.
+    void ListViewRowSel(QAbstractItemView *ctlLista) const;
+    // Flat (auto-raised) buttons on the toolbar: set when blnForza, else switched. Errors are ignored.
+    void ToolBarFlat(QToolBar *ctlToolbar, bool blnForza) const;
+    // Each action takes the image of its "Key" property from the image list and its
+    // "Description" property (else its tool tip) as caption; with the text beside the icons the
+    // captions are padded with blanks, measured in objTextWidth's font, to the widest one.
+    void ToolBarSet(QToolBar *tlbItem, lx::widgets::ImageList *ilsItem, QWidget *objTextWidth) const;
+    // The progress bar's bar colour (OLE colour).
+    void ProgressBarColor(QProgressBar *prgTmp, qint32 vlngColor) const;
 
     // --- Collections -------------------------------------------------------------------------
     [[nodiscard]] bool IsKey(const lx::Variant &objTmp, const QString &vstrKey) const;

@@ -9,8 +9,13 @@
 #include "platform/gfx/picturebox.h"
 #include "platform/gfx/surface.h"
 #include "platform/host/input.h"
+#include "platform/widgets/imagelist.h"
 
 #include <QCheckBox>
+#include <QProgressBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
 #include <QComboBox>
 #include <QAbstractItemView>
 #include <QFile>
@@ -420,6 +425,84 @@ private Q_SLOTS:
         QCOMPARE(m_lib.WinDisplayCfg(999), 0);
         QCOMPARE(m_lib.MouseButtons(), 0);
         QCOMPARE(m_lib.ShiftKeys(), 0);
+    }
+
+    // --- Lists, toolbars and progress bars -------------------------------------------------------------
+    void listViewRowSel()
+    {
+        QTreeView view;
+        view.setSelectionBehavior(QAbstractItemView::SelectItems);
+        m_lib.ListViewRowSel(&view);
+        QCOMPARE(view.selectionBehavior(), QAbstractItemView::SelectRows);
+        QVERIFY(view.allColumnsShowFocus());
+        m_lib.ListViewRowSel(nullptr);   // errors are ignored
+    }
+
+    void toolBarFlat()
+    {
+        QToolBar bar;
+        bar.addAction(u"Apri"_s);
+        bar.addAction(u"Salva"_s);
+        const auto buttons = bar.findChildren<QToolButton *>();
+        QVERIFY(!buttons.isEmpty());
+        for (QToolButton *b : buttons)
+            b->setAutoRaise(false);
+        m_lib.ToolBarFlat(&bar, false);   // switched
+        for (QToolButton *b : buttons)
+            QVERIFY(b->autoRaise());
+        m_lib.ToolBarFlat(&bar, false);
+        for (QToolButton *b : buttons)
+            QVERIFY(!b->autoRaise());
+        m_lib.ToolBarFlat(&bar, true);    // forced, twice stays
+        m_lib.ToolBarFlat(&bar, true);
+        for (QToolButton *b : buttons)
+            QVERIFY(b->autoRaise());
+    }
+
+    void toolBarSet_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("padded");
+        QTest::newRow("text beside the icons: equal widths") << int(Qt::ToolButtonTextBesideIcon) << true;
+        QTest::newRow("text under the icons: as written") << int(Qt::ToolButtonTextUnderIcon) << false;
+    }
+    void toolBarSet()
+    {
+        QFETCH(int, style);
+        QFETCH(bool, padded);
+        QWidget measure;
+        QToolBar bar;
+        bar.setToolButtonStyle(Qt::ToolButtonStyle(style));
+        QAction *open = bar.addAction(QString());
+        open->setProperty("Key", u"apri"_s);
+        open->setProperty("Description", u"Apri"_s);
+        QAction *calc = bar.addAction(QString());
+        calc->setProperty("Description", u"Calcola trasmittanza"_s);
+        lx::widgets::ImageList images;
+        QImage red(16, 16, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        images.add(u"apri"_s, red);
+        m_lib.ToolBarSet(&bar, &images, &measure);
+        QVERIFY(!open->icon().isNull());
+        QVERIFY(calc->icon().isNull());
+        QCOMPARE(calc->text(), u"Calcola trasmittanza"_s);
+        QVERIFY(open->text().startsWith(u"Apri"_s));
+        const QFontMetrics fm(measure.font());
+        if (padded) {
+            const int blank = fm.horizontalAdvance(u' ');
+            QVERIFY(open->text().size() > 4);
+            QVERIFY2(std::abs(fm.horizontalAdvance(open->text()) - fm.horizontalAdvance(calc->text())) < blank,
+                     qPrintable(u"%1 %2 %3 [%4]"_s.arg(fm.horizontalAdvance(open->text())).arg(fm.horizontalAdvance(calc->text())).arg(blank).arg(open->text())));
+        } else {
+            QCOMPARE(open->text(), u"Apri"_s);
+        }
+    }
+
+    void progressBarColor()
+    {
+        QProgressBar bar;
+        m_lib.ProgressBarColor(&bar, 0x0000FF);   // OLE red
+        QCOMPARE(bar.palette().color(QPalette::Highlight), QColor(255, 0, 0));
     }
 
     // --- Drawing ---------------------------------------------------------------------------------
