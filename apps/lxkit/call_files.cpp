@@ -231,6 +231,7 @@ const QHash<QString, FMember> &table()
              c.ctrl.FormTraslate(c.widget(0), static_cast<qint16>(num(c, 1, 0)), c.str(2, QStringLiteral("intIndex +")),
                                  c.str(3, QString()), c.str(4, QString()));
          }},
+        {QStringLiteral("ListViewGrid"), [](FCall &c) { c.ctrl.ListViewGrid(qobject_cast<QAbstractItemView *>(c.widget(0)), c.bln(1, false)); }},
         {QStringLiteral("ListViewRowSel"), [](FCall &c) { c.ctrl.ListViewRowSel(qobject_cast<QAbstractItemView *>(c.widget(0))); }},
         {QStringLiteral("ToolBarFlat"), [](FCall &c) { c.ctrl.ToolBarFlat(qobject_cast<QToolBar *>(c.widget(0)), c.bln(1, false)); }},
         {QStringLiteral("ToolBarSet"), [](FCall &c) {

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTableView>
 #include <QTreeView>
 
 #include <algorithm>
@@ -25,7 +26,28 @@ QString description(const QAction *a)
     return d.isValid() ? d.toString() : a->toolTip();
 }
 
+// The items' grid lines of a view without a grid of its own, kept apart from the host's style sheet.
+const QString GridRule = QStringLiteral(
+    "\n/*lx-grid*/ QAbstractItemView::item { border-right: 1px solid palette(mid); border-bottom: 1px solid palette(mid); }");
+
 } // namespace
+
+void LxCtrl::ListViewGrid(QAbstractItemView *ctlLista, bool vblnToogle) const
+{
+    lx::ignoreErrors([&] {
+        if (!ctlLista)
+            return;
+        if (auto *table = qobject_cast<QTableView *>(ctlLista)) {
+            table->setShowGrid(vblnToogle ? !table->showGrid() : true);
+            return;
+        }
+        const bool on = vblnToogle ? !ctlLista->property("GridLines").toBool() : true;
+        ctlLista->setProperty("GridLines", on);
+        QString sheet = ctlLista->styleSheet();
+        sheet.remove(GridRule);
+        ctlLista->setStyleSheet(on ? sheet + GridRule : sheet);
+    });
+}
 
 void LxCtrl::ListViewRowSel(QAbstractItemView *ctlLista) const
 {

@@ -437,6 +437,9 @@ public:
     void FormTraslate(QWidget *frmMain, qint16 vintOffset, const QString &vstrFunctBefore = QStringLiteral("intIndex +"),
                       const QString &vstrFunctAfter = QString(), const QString &vstrFolder = QString());
 
+    // Grid lines of a list view (any item view; the "GridLines" property records them): on, or
+    // switched with vblnToogle. Errors are ignored.
+    void ListViewGrid(QAbstractItemView *ctlLista, bool vblnToogle = false) const;
     // Full-row selection for a list view (any item view). Errors are ignored.
     void ListViewRowSel(QAbstractItemView *ctlLista) const;
     // Flat (auto-raised) buttons on the toolbar: set when blnForza, else switched. Errors are ignored.

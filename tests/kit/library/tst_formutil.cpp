@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTableView>
 #include <QTreeView>
 #include <QComboBox>
 #include <QAbstractItemView>
@@ -428,6 +429,27 @@ private Q_SLOTS:
     }
 
     // --- Lists, toolbars and progress bars -------------------------------------------------------------
+    void listViewGrid()
+    {
+        QTreeView tree;
+        tree.setStyleSheet(u"QTreeView { color: navy; }"_s);
+        m_lib.ListViewGrid(&tree);
+        QVERIFY(tree.property("GridLines").toBool());
+        QVERIFY(tree.styleSheet().contains(u"border-bottom"_s));
+        m_lib.ListViewGrid(&tree);                 // on stays on, once
+        QCOMPARE(tree.styleSheet().count(u"border-bottom"_s), 1);
+        m_lib.ListViewGrid(&tree, true);           // switched off; the host's rules stay
+        QVERIFY(!tree.property("GridLines").toBool());
+        QCOMPARE(tree.styleSheet(), u"QTreeView { color: navy; }"_s);
+        QTableView table;
+        table.setShowGrid(false);
+        m_lib.ListViewGrid(&table);
+        QVERIFY(table.showGrid());
+        m_lib.ListViewGrid(&table, true);
+        QVERIFY(!table.showGrid());
+        m_lib.ListViewGrid(nullptr, true);         // errors are ignored
+    }
+
     void listViewRowSel()
     {
         QTreeView view;
