@@ -4,6 +4,7 @@
 #include "cli.h"
 #include "call_ditte.h"
 #include "call_files.h"
+#include "call_widgets.h"
 
 #include "kit/library/lxctrl.h"
 #include "platform/core/collection.h"
@@ -89,6 +90,8 @@ public:
         case lx::vbError: return QJsonObject{{QStringLiteral("$error"), v.errorCode()}};
         case lx::vbObject: {
             const auto obj = v.objectValue();
+            if (auto widget = widgetJson(v))
+                return *widget;
             if (!obj && !v.qobjectValue())
                 return QJsonObject{{QStringLiteral("$nothing"), true}};
             if (auto coll = std::dynamic_pointer_cast<lx::Collection>(obj)) {
@@ -256,6 +259,8 @@ private:
             return Variant::nothing();
         if (auto form = filesArgument(o))
             return *form;
+        if (o.contains(QStringLiteral("$widget")))
+            return widgetArgument(o);
         throw BadArgument{QStringLiteral("unknown typed value: %1").arg(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)))};
     }
 };
@@ -268,6 +273,7 @@ struct Call
     std::vector<bool> missing;
     std::vector<lx::Error> errors;  // error objects given as {"number","source","description"}
     Variant result;
+    std::optional<QJsonValue> json;  // a result that is JSON of its own (the widget commands)
 
     [[nodiscard]] bool given(std::size_t i) const { return i < args.size() && !missing[i]; }
     const Variant &arg(std::size_t i) const
@@ -494,11 +500,19 @@ QJsonObject runCall(Session &s, const QString &member, const QJsonArray &jsonArg
                     lx::host::MemoryEventLog &log, int &exitCode)
 {
     const auto it = members().constFind(member);
-    if (s.cls ? !s.cls->hasMember(member) : it == members().cend())
+    const WidgetMember widget = s.cls || it != members().cend() ? WidgetMember() : widgetMember(member);
+    if (s.cls ? !s.cls->hasMember(member) : it == members().cend() && !widget)
         throw UsageError(QStringLiteral("unknown member: %1").arg(member));
     const Member classMember = [&](Call &c) { c.result = s.cls->call(member, c.args, c.missing); };
-    Call call{s, {}, {}, {}, {}};
-    for (const QJsonValue &j : jsonArgs) {
+    const Member widgetCall = [&](Call &c) {
+        WidgetCall w{c.args, c.missing, c.result, c.json, c.s.ctrl, c.s.db};
+        widget(w);
+    };
+    Call call{s, {}, {}, {}, {}, {}};
+    QJsonArray argsIn = jsonArgs;
+    if (widget && member == QLatin1String("$on") && argsIn.size() > 1)
+        call.json = argsIn.takeAt(1);  // the host's answer to an event stays JSON
+    for (const QJsonValue &j : std::as_const(argsIn)) {
         const QJsonObject o = j.toObject();
         if (j.isObject() && o.contains(QStringLiteral("$missing"))) {
             call.args.emplace_back();
@@ -526,8 +540,8 @@ QJsonObject runCall(Session &s, const QString &member, const QJsonArray &jsonArg
     const qsizetype logBefore = log.entries().size();
     QJsonObject out;
     try {
-        (s.cls ? classMember : it.value())(call);
-        out.insert(QStringLiteral("result"), s.toJson(call.result));
+        (s.cls ? classMember : widget ? widgetCall : it.value())(call);
+        out.insert(QStringLiteral("result"), call.json ? *call.json : s.toJson(call.result));
         QJsonArray args;
         for (std::size_t i = 0; i < call.args.size(); ++i)
             args.append(call.missing[i] ? QJsonValue(QJsonObject{{QStringLiteral("$missing"), true}}) : s.toJson(call.args[i]));
@@ -556,6 +570,8 @@ QJsonObject runCall(Session &s, const QString &member, const QJsonArray &jsonArg
         entries.append(log.entries().at(i).text);
     out.insert(QStringLiteral("log"), entries);
     addFilesOutput(out);
+    if (const QJsonArray events = takeWidgetEvents(); !events.isEmpty())
+        out.insert(QStringLiteral("events"), events);
     return out;
 }
 
@@ -628,6 +644,7 @@ int cmdCall(Args &args)
     {
         ~Restore()
         {
+            clearWidgets();
             lx::host::setMessageService(nullptr);
             lx::host::setEventLog(nullptr);
         }

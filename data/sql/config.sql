@@ -91,11 +91,11 @@ CREATE TABLE Listino (
 -- Materials list view: the icon row (I) makes no column; Conduttivita and DataAgg get hidden sort
 -- columns; Scostamento holds negative numbers.
 
-INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('Materiali', 1, 'Materiali', 'Codice', NULL, 'T', 'Codice', 8, 1, 1, NULL);
+INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('Materiali', 1, 'Materiali', 'Codice', NULL, 'T', 'Codice', 10, 1, 1, NULL);
 INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('Materiali', 2, 'Materiali', 'Descrizione', NULL, 'T', 'Descrizione', 40, 1, 1, NULL);
 INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('Materiali', 3, 'Materiali', 'ObjIcon', NULL, 'I', 'Icona', 2, 1, 0, NULL);
-INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('Materiali', 4, 'Materiali', 'Conduttivita', 'Lambda', 'N', 'Conduttività', 10, 1, 2, '0.000');
-INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('Materiali', 5, 'Materiali', 'Scostamento', NULL, 'N', 'Scostamento', 10, 1, 0, '0.000');
+INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('Materiali', 4, 'Materiali', 'Conduttivita', 'Lambda', 'N', 'Conduttività', 14, 1, 2, '0.000');
+INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('Materiali', 5, 'Materiali', 'Scostamento', NULL, 'N', 'Scostamento', 12, 1, 0, '0.000');
 INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('Materiali', 6, 'Materiali', 'MassaVol', NULL, 'N', 'Massa vol.', 10, 1, 1, '#,##0');
 INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('Materiali', 7, 'Materiali', 'DataAgg', NULL, 'D', 'Aggiornato', 12, 1, 0, 'dd/mm/yyyy');
 INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('Materiali', 8, 'Materiali', 'Note', NULL, 'T', 'Note', 20, 0, 0, NULL);
@@ -111,11 +111,11 @@ INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, 
 INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('GrigliaMateriali', 9, NULL, 'Gruppo', NULL, 'L', 'Gruppo', 6, 0, 1, NULL);
 INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('GrigliaMateriali', 10, NULL, 'Famiglia', NULL, 'R', 'Famiglia', 6, 1, 0, NULL);
 -- Panels grid (SharpGrid): Tipo becomes a drop-down list of the panel types.
-INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('Pannelli', 1, NULL, 'Codice', NULL, 'T', 'Codice', 6, 2, 2, NULL);
+INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('Pannelli', 1, NULL, 'Codice', NULL, 'T', 'Codice', 9, 2, 2, NULL);
 INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('Pannelli', 2, NULL, 'Modello', NULL, 'T', 'Modello', 30, 1, 1, NULL);
-INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('Pannelli', 3, NULL, 'Spessore', NULL, 'N', 'Spessore', 8, 1, 1, '0.0');
-INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('Pannelli', 4, NULL, 'PassoMin', NULL, 'N', 'Passo min.', 8, 1, 0, '0');
-INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('Pannelli', 5, NULL, 'PassoMax', NULL, 'N', 'Passo max.', 8, 1, 0, '0');
+INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('Pannelli', 3, NULL, 'Spessore', NULL, 'N', 'Spessore', 10, 1, 1, '0.0');
+INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('Pannelli', 4, NULL, 'PassoMin', NULL, 'N', 'Passo min.', 10, 1, 0, '0');
+INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('Pannelli', 5, NULL, 'PassoMax', NULL, 'N', 'Passo max.', 10, 1, 0, '0');
 INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('Pannelli', 6, NULL, 'Prezzo', NULL, 'N', 'Prezzo', 8, 1, 1, '#,##0.00');
 INSERT INTO GridCols (Grid, [Order], [Table], [Field], Alias, ColType, Caption, Width, Visible, ColFind, ColFormat) VALUES ('Pannelli', 7, NULL, 'Tipo', NULL, 'T', 'Tipo', 12, 1, 1, NULL);
 -- Families combo.

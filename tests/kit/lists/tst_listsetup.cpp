@@ -153,18 +153,18 @@ void tst_ListSetup::listViewSet_data()
     QTest::addColumn<int>("total");
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QList<int>>("widths");
-    // Materiali, find 0: Codice 8, Descrizione 40, (icon row: no column, not counted),
-    // Conduttivita 10 (+ _Lambda), Scostamento 10, MassaVol 10, DataAgg 12, Note hidden.
+    // Materiali, find 0: Codice 10, Descrizione 40, (icon row: no column, not counted),
+    // Conduttivita 14 (+ _Lambda), Scostamento 12, MassaVol 10, DataAgg 12, Note hidden.
     QTest::newRow("find 0: Visible decides, icon row not counted")
-        << u"Materiali"_s << 0 << 15 * (8 + 40 + 10 + 10 + 10 + 12)
+        << u"Materiali"_s << 0 << 15 * (10 + 40 + 14 + 12 + 10 + 12)
         << QStringList{u"Codice"_s, u"Descrizione"_s, u"Lambda"_s, u"_Lambda"_s, u"Scostamento"_s, u"_Scostamento"_s,
                        u"MassaVol"_s, u"_MassaVol"_s, u"DataAgg"_s, u"_DataAgg"_s, u"Note"_s}
-        << QList<int>{120, 600, 150, 0, 150, 0, 150, 0, 180, 0, 0};
+        << QList<int>{150, 600, 210, 0, 180, 0, 150, 0, 180, 0, 0};
     QTest::newRow("find 2: ColFind 1 rows get width 0 and are not counted")
-        << u"Materiali"_s << 2 << 15 * 10
+        << u"Materiali"_s << 2 << 15 * 14
         << QStringList{u"Codice"_s, u"Descrizione"_s, u"Lambda"_s, u"_Lambda"_s, u"Scostamento"_s, u"_Scostamento"_s,
                        u"MassaVol"_s, u"_MassaVol"_s, u"DataAgg"_s, u"_DataAgg"_s, u"Note"_s}
-        << QList<int>{0, 0, 150, 0, 0, 0, 0, 0, 0, 0, 0};
+        << QList<int>{0, 0, 210, 0, 0, 0, 0, 0, 0, 0, 0};
     QTest::newRow("lower-case icon type makes no column either")
         << u"TreeMateriali"_s << 0 << 15 * (5 + 25)
         << QStringList{u"Codice"_s, u"Descrizione"_s} << QList<int>{75, 375};
@@ -271,7 +271,7 @@ void tst_ListSetup::sharpGridSet()
     QCOMPARE(thick.dataType, int(gdtDecimal));
     QCOMPARE(thick.alignment, int(gaRight));
     QCOMPARE(thick.format, u"0.0"_s);
-    QCOMPARE(thick.width, 15 * 8);
+    QCOMPARE(thick.width, 15 * 10);
     QVERIFY(!thick.locked);
     QCOMPARE(thick.backColor, QPalette().color(QPalette::Base));
     QCOMPARE(m.column(cols->Item(lx::Variant(u"Tipo"_s)).toLong()).dataType, int(gdtText));
