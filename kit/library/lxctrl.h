@@ -43,15 +43,6 @@ class ImageList;
 class ListView;
 class TreeView;
 }
-namespace lx {
-class Collection;
-}
-namespace lx::widgets {
-class Grid;
-class ImageList;
-class ListView;
-class TreeView;
-}
 
 namespace LxKit {
 
@@ -184,68 +175,6 @@ public:
                          const std::optional<lx::Variant> &vvntSqlCount = std::nullopt);
     lx::Variant LoadRows(const QString &vstrSql, const DbPtr &vconDati);
     lx::Variant LoadRowsColl(const QString &vstrSql, const DbPtr &vconDati);
-
-    // --- Configured lists and grids: set-up from the column configuration table GridCols -------
-    // Grid (data grid or combo): returns the column indexes keyed by column key (empty after a
-    // failure, shown as "Errore in lettura dati griglia " + name). Widths are twips.
-    std::shared_ptr<lx::Collection> GridSet(lx::widgets::Grid &grdGrid, const QString &vstrGrid, const DbPtr &conCfg,
-                                            qint16 vintTextWidth, qint16 vintFind = 0);
-    // List view with hidden sort columns; returns the total width of the columns it added.
-    qint32 ListViewSet(lx::widgets::ListView &lvwGrid, const QString &vstrGrid, const DbPtr &conCfg, qint16 vintTextWidth,
-                       qint16 vintFind = 0);
-    std::shared_ptr<lx::Collection> SharpGridSet(lx::widgets::Grid &grdGrid, const QString &vstrGrid, const DbPtr &conCfg,
-                                                 qint16 vintTextWidth, qint16 vintFind = 0);
-    // "SELECT " + field list + " FROM "; empty when the configuration cannot be read.
-    QString FieldSqlSel(const QString &vstrGrid, const DbPtr &vconCfg);
-    void LVAddCol(lx::widgets::ListView &lvwGrid, const QString &vstrName, const QString &vstrCaption, qint32 vlngWidth,
-                  const QString &vstrType, const QString &vstrFormat = QString());
-    void SGAddCol(lx::widgets::Grid &grdSharp, const QString &vstrName, const QString &vstrCaption, qint32 vlngWidth,
-                  const QString &vstrType, const QString &vstrFormat = QString(), quint8 vintVisible = 1, quint8 vintLocked = 0);
-    void SharpGridComboSet(lx::widgets::Grid &grdGrid, const QString &vstrColKey);
-
-    // --- Loading and reading rows (report and ask with the routine names of each loader) -------
-    void GridLoad(lx::widgets::Grid &grdGrid, const QString &vstrSql, const DbPtr &vconDati);
-    void ListViewLoad(lx::widgets::ListView &lvwGrid, const QString &vstrSql, const DbPtr &vconDati, const QString &vstrIcon,
-                      const QString &vstrKeyPrev, qint16 vintKeys = 0, const QString &vstrSep = QStringLiteral("\\"));
-    // recRiga: a recordset (its current row) or a collection keyed by field names.
-    void LVAddRow(lx::widgets::ListView &lvwGrid, const lx::Variant &recRiga, const QString &vstrIcon = QString(),
-                  const QString &vstrKeyPrev = QString(), qint16 vintKeys = 0, const QString &vstrSep = QStringLiteral("\\"));
-    void SGAddRow(lx::widgets::Grid &grdGrid, const lx::Variant &recRiga);
-    void SharpGridLoad(lx::widgets::Grid &grdGrid, const QString &vstrSql, const DbPtr &vconDati, const QString &vstrIcon,
-                       lx::widgets::ImageList *rilsImage);
-    // Positions are 1-based (rows and columns).
-    void SharpGridIcon(lx::widgets::Grid &grdGrid, qint16 vintRowLPos, qint16 vintColFPos, const QString &vstrIcon,
-                       lx::widgets::ImageList *rilsImage);
-    qint16 SharpGridFirstCol(lx::widgets::Grid &grdGrid);
-    void SharpGridComboLoad(lx::widgets::Grid &grdGrid, const QString &vstrColKey, RsPtr &recDrop);
-    void SharpGridNumeric(lx::widgets::Grid &grdGrid, qint32 RowKey, qint16 ColIndex, qint16 &KeyAscii);
-    void SGDecimal(lx::widgets::Grid &grdGrid, qint32 vlngRowKey, qint16 vintColIndex);
-    // clhHeader: the clicked header's 1-based index.
-    void ListViewSort(lx::widgets::ListView &lvwList, qint32 clhHeader);
-    void ListViewSortIcon(lx::widgets::ListView &lvwList);
-    qint32 ListViewSelectedItem(lx::widgets::ListView &lvwTmp);
-    qint32 SharpGridSelectedItem(lx::widgets::Grid &grdGrid);
-    QString ListViewSqlSel(lx::widgets::ListView &lvwTmp, qint32 &rlngRecAff, qint16 vintKeys = 0,
-                           const QString &vstrSep = QStringLiteral("\\"));
-    QString SharpGridSqlSel(lx::widgets::Grid &grdTmp, qint32 &rlngRecAff, qint16 vintKeys = 0,
-                            const QString &vstrSep = QStringLiteral("\\"));
-    lx::Variant GetCell(const QString &vstrField, lx::widgets::ListView &lvwTmp, const std::optional<lx::Variant> &vvntRow = std::nullopt);
-    // The cell's value; Nothing when the grid has no data rows.
-    lx::Variant SGGetCell(lx::widgets::Grid &grdGrid, const QString &vstrField, const std::optional<lx::Variant> &vvntRowPos = std::nullopt);
-    lx::Variant SGCell(lx::widgets::Grid &grdGrid, qint32 vlngRowKey, qint32 vlngColIndex);
-    qint16 GetColumn(lx::widgets::Grid &vobjTmp, const QString &vstrColName);
-    QString GridCellTxt(lx::widgets::Grid &grdStrutt, const QString &vstrColName, const std::optional<lx::Variant> &vvntValue = std::nullopt);
-    QString GridColCellTxt(lx::widgets::Grid &grdStrutt, const std::shared_ptr<lx::Collection> &colNameCol,
-                           const QString &vstrColName, const std::optional<lx::Variant> &vvntValue = std::nullopt);
-
-    // --- Navigation trees from Node, Tree, Grid and TreeOpt -------------------------------------
-    void TreeViewRootLoad(lx::widgets::TreeView &ctlTreeView, const QString &vstrCaption, const QString &vstrKey,
-                          const DbPtr &vconCfg, const QString &vstrImage = QStringLiteral("Job"),
-                          const QString &vstrSep = QStringLiteral("\\"), qint16 vintUserLevel = 0);
-    void TreeViewNodeLoad(lx::widgets::TreeView &ctlTreeView, const DbPtr &vconCfg, const QString &vstrSep = QStringLiteral("\\"),
-                          qint16 vintUserLevel = 0, const QString &vstrParentSep = QStringLiteral(">"));
-    QString TreeViewNodeWhere(const QString &vstrWhere, const QString &vstrNode, const QString &vstrParent,
-                              const DbPtr &vconCfg, const QString &vstrSep = QStringLiteral("\\"));
 
     // --- Configured lists and grids: set-up from the column configuration table GridCols -------
     // Grid (data grid or combo): returns the column indexes keyed by column key (empty after a
@@ -523,39 +452,6 @@ public:
     bool DatiStudio(const QString &vstrStudio, const QString &vstrIndir, const QString &vstrNumero, bool vblnLibero,
                     QString &rstrLavStudio, QString &rstrLavIndir);
 
-    // --- Product windows: about, splash, information and studio data ----------------------------
-    // Captions missing or blank take the library's texts (user-data heading "Programma dato in
-    // licenza a:", version prefix "Versione ", information prefix "Informazioni su "); a picture
-    // file that does not exist leaves the built-in picture; a blank web address shows the maker's.
-    // These members ignore errors. Modal: About, Info, DatiStudio.
-    void About(const QString &vstrCodice, const QString &vstrDescr, qint16 vintMajor, qint16 vintMinor,
-               qint16 vintRevision, const QString &vstrStudio, const QString &vstrIndir, const QString &vstrNumero,
-               const QString &vstrWeb = QString(), const QString &vstrCaptInf = QString(),
-               const QString &vstrCaptLic = QString(), const QString &vstrCaptVer = QString(),
-               const QString &vstrCaptRev = QString(), const QString &vstrPathFileIMG = QString());
-    // Shows the splash without waiting; returns the width of "a" in its font, in twips (0 on failure).
-    qint16 SplashOpen(const QString &vstrCodice, const QString &vstrDescr, qint16 vintMajor, qint16 vintMinor,
-                      const QString &vstrPathFileIMG = QString(), const QString &vstrCaptLic = QString(),
-                      const QString &vstrCaptVer = QString());
-    // Fills the open splash's user labels (nothing when the user has closed it).
-    void SplashUser(const QString &vstrStudio, const QString &vstrIndir, const QString &vstrNumero);
-    // Keeps the splash up until 2 seconds after vsngSplashTime (seconds since midnight, as
-    // Elapsed counts) while paint and timer events go on, then closes it.
-    void SplashClose(float vsngSplashTime);
-    void Info(const QString &vstrDescr, qint16 vintMajor, qint16 vintMinor, qint16 vintRevision,
-              const QString &vstrStudio, const QString &vstrIndir, const QString &vstrNumero,
-              const QString &vstrWeb = QString(), const QString &vstrCaptLic = QString(),
-              const QString &vstrCaptVer = QString(), const QString &vstrPathFileIMG = QString());
-    qint16 InfoOpen(const QString &vstrDescr, qint16 vintMajor, qint16 vintMinor, qint16 vintRevision,
-                    const QString &vstrPathFileIMG = QString(), const QString &vstrCaptLic = QString(),
-                    const QString &vstrCaptVer = QString());
-    void InfoUser(const QString &vstrStudio, const QString &vstrIndir, const QString &vstrNumero);
-    void InfoClose(float vsngSplashTime);
-    // The studio-data window: returns whether the job data were changed, and then sets
-    // rstrLavStudio and rstrLavIndir to them.
-    bool DatiStudio(const QString &vstrStudio, const QString &vstrIndir, const QString &vstrNumero, bool vblnLibero,
-                    QString &rstrLavStudio, QString &rstrLavIndir);
-
     // --- Rich tooltips (kit/controls): the shared tip window for a control ------------------------
     // Shows the tip (text, eIconStyle icon) for objParent at the cursor, or at vlngLeft, vlngTop
     // (twips) when both are given; a tip already shown for that control at that place stays; the
@@ -584,8 +480,6 @@ private:
     std::array<SqlEntry, 100> m_sql;
     qint16 m_sqlCount = 0;
     QString formatStatement(const QString &routine, bool insert, const QString &table);
-    QString nodeWhere(const QString &path, const QString &node, const QString &parent, const DbPtr &cfg,
-                      const QString &sep);
     QString nodeWhere(const QString &path, const QString &node, const QString &parent, const DbPtr &cfg,
                       const QString &sep);
 };
