@@ -28,68 +28,14 @@ namespace lxkit {
 
 namespace {
 
-int intOption(const QString &option, const QString &text, int low, int high)
+// Reads and checks the rows of the structure and runs the calculation.
+void loadStructure(const LayerSource &source, LxKit::MemoryLayerRows &rows, LxKit::LayerCalculation &calc)
 {
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    if (!ok || v < low || v > high)
-        throw UsageError(QStringLiteral("%1 expects a whole number from %2 to %3: %4").arg(option, QString::number(low), QString::number(high), text));
-    return v;
+    source.load(rows);
+    calc.setStructType(source.structType);
+    calc.setExternal(!source.internal);
+    calc.Redraw(rows);
 }
-
-// The layer source and element options shared by both commands.
-struct Structure
-{
-    QString db, table, password, csv;
-    std::optional<qint32> code;
-    int structType = LxKit::Muro;
-    bool internal = false;
-
-    // Takes the option a when it is one of these; false otherwise.
-    bool take(const QString &a, Args &args)
-    {
-        if (a == QLatin1String("--db"))
-            db = args.value(a);
-        else if (a == QLatin1String("--layers"))
-            table = args.value(a);
-        else if (a == QLatin1String("--code"))
-            code = intOption(a, args.value(a), -2147483647, 2147483647);
-        else if (a == QLatin1String("--password"))
-            password = args.value(a);
-        else if (a == QLatin1String("--csv"))
-            csv = args.value(a);
-        else if (a == QLatin1String("--structtype"))
-            structType = intOption(a, args.value(a), 1, 3);
-        else if (a == QLatin1String("--internal"))
-            internal = true;
-        else
-            return false;
-        return true;
-    }
-
-    // Reads and checks the rows and runs the calculation; usage errors for a wrong combination.
-    void load(LxKit::MemoryLayerRows &rows, LxKit::LayerCalculation &calc) const
-    {
-        const bool fromDb = !db.isEmpty() || !table.isEmpty() || code.has_value() || !password.isEmpty();
-        if (fromDb == !csv.isEmpty())
-            throw UsageError(QStringLiteral("expects --db FILE --layers TABLE --code N, or --csv FILE"));
-        if (fromDb && (db.isEmpty() || table.isEmpty() || !code))
-            throw UsageError(QStringLiteral("--db needs --layers TABLE and --code N"));
-        if (fromDb) {
-            loadLayersFromDb(rows, db, password, table, *code);
-            if (rows.rowCount() == 0)
-                throw lx::Error(lx::err::InvalidCall,
-                                QStringLiteral("nessuno strato con Codice=%1 nella tabella %2").arg(QString::number(*code), table),
-                                QStringLiteral("lxkit"));
-        } else {
-            loadLayersFromCsv(rows, csv);
-        }
-        checkLayerValues(rows);
-        calc.setStructType(structType);
-        calc.setExternal(!internal);
-        calc.Redraw(rows);
-    }
-};
 
 QJsonArray numbers(const std::vector<double> &values)
 {
@@ -257,7 +203,7 @@ void demoGlaser(const QString &outDir, const QString &database)
 
 int cmdDynamic(Args &args)
 {
-    Structure structure;
+    LayerSource structure;
     while (!args.atEnd()) {
         const QString a = args.take();
         if (structure.take(a, args))
@@ -271,7 +217,7 @@ int cmdDynamic(Args &args)
     }
     LxKit::MemoryLayerRows rows;
     LxKit::LayerCalculation calc;
-    structure.load(rows, calc);
+    loadStructure(structure, rows, calc);
     const LxKit::DynamicCharacteristics &d = calc.Dinamica();
     QJsonArray layers;
     for (const LxKit::ElementLayer &l : LxKit::elementLayers(calc, rows).layers)
@@ -292,7 +238,7 @@ int cmdDynamic(Args &args)
 
 int cmdGlaser(Args &args)
 {
-    Structure structure;
+    LayerSource structure;
     QString climate, png;
     int humidityClass = 0, month = 0;
     while (!args.atEnd()) {
@@ -302,9 +248,9 @@ int cmdGlaser(Args &args)
         if (a == QLatin1String("--climate"))
             climate = args.value(a);
         else if (a == QLatin1String("--class"))
-            humidityClass = intOption(a, args.value(a), 1, 5);
+            humidityClass = wholeOption(a, args.value(a), 1, 5);
         else if (a == QLatin1String("--month"))
-            month = intOption(a, args.value(a), 1, 12);
+            month = wholeOption(a, args.value(a), 1, 12);
         else if (a == QLatin1String("--png"))
             png = args.value(a);
         else if (a == QLatin1String("--locale"))
@@ -321,7 +267,7 @@ int cmdGlaser(Args &args)
     const std::vector<LxKit::ClimateMonth> months = LxKit::readClimateCsv(climate, humidityClass);
     LxKit::MemoryLayerRows rows;
     LxKit::LayerCalculation calc;
-    structure.load(rows, calc);
+    loadStructure(structure, rows, calc);
     const LxKit::GlaserResult r = LxKit::glaser(LxKit::elementLayers(calc, rows).layers, months);
 
     QJsonArray monthly;

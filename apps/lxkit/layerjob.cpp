@@ -226,4 +226,54 @@ void drawSectionPng(const LxKit::LayerCalculation &calc, const QString &path, in
     writePngFile(pattern.PictureBox()->surface().image(), path);
 }
 
+int wholeOption(const QString &option, const QString &text, int low, int high)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok || v < low || v > high)
+        throw UsageError(QStringLiteral("%1 expects a whole number from %2 to %3: %4").arg(option, QString::number(low), QString::number(high), text));
+    return v;
+}
+
+bool LayerSource::take(const QString &a, Args &args)
+{
+    if (a == QLatin1String("--db"))
+        db = args.value(a);
+    else if (a == QLatin1String("--layers"))
+        table = args.value(a);
+    else if (a == QLatin1String("--code"))
+        code = wholeOption(a, args.value(a), -2147483647, 2147483647);
+    else if (a == QLatin1String("--password"))
+        password = args.value(a);
+    else if (a == QLatin1String("--csv"))
+        csv = args.value(a);
+    else if (a == QLatin1String("--structtype"))
+        structType = wholeOption(a, args.value(a), 1, 3);
+    else if (a == QLatin1String("--internal"))
+        internal = true;
+    else
+        return false;
+    return true;
+}
+
+void LayerSource::load(LxKit::MemoryLayerRows &rows) const
+{
+    const bool fromDb = !db.isEmpty() || !table.isEmpty() || code.has_value() || !password.isEmpty();
+    if (fromDb == !csv.isEmpty())
+        throw UsageError(QStringLiteral("expects --db FILE --layers TABLE --code N, or --csv FILE"));
+    if (fromDb && (db.isEmpty() || table.isEmpty() || !code))
+        throw UsageError(QStringLiteral("--db needs --layers TABLE and --code N"));
+    if (fromDb) {
+        loadLayersFromDb(rows, db, password, table, *code);
+        if (rows.rowCount() == 0)
+            throw lx::Error(lx::err::InvalidCall,
+                            QStringLiteral("nessuno strato con Codice=%1 nella tabella %2").arg(QString::number(*code), table),
+                            QStringLiteral("lxkit"));
+    } else {
+        loadLayersFromCsv(rows, csv);
+    }
+    // Bad numbers are refused before anything is computed, printed or drawn.
+    checkLayerValues(rows);
+}
+
 } // namespace lxkit

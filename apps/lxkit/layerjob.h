@@ -7,7 +7,30 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace lxkit {
+
+class Args;
+
+// A whole number option from low to high; UsageError otherwise.
+[[nodiscard]] int wholeOption(const QString &option, const QString &text, int low, int high);
+
+// The options of the layer commands that name a structure's layers and its element:
+// --db FILE --layers TABLE --code N [--password P] | --csv FILE, --structtype 1|2|3, --internal.
+struct LayerSource
+{
+    QString db, table, password, csv;
+    std::optional<qint32> code;
+    int structType = LxKit::Muro;
+    bool internal = false;
+
+    // Takes the option `a` (and its value) when it is one of these; false otherwise.
+    bool take(const QString &a, Args &args);
+    // Reads the rows and checks their numbers (checkLayerValues): UsageError for a wrong
+    // combination of options, error 5 for a code without layers, the engine's errors.
+    void load(LxKit::MemoryLayerRows &rows) const;
+};
 
 // The layers of structure `code` in a layer table, ordered by Strato; each field named like a
 // layer-record key fills that cell (RV takes Permeanza50). UsageError for a table name that is not
