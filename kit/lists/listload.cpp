@@ -62,6 +62,29 @@ QString selectionKey(const ListModel &m, int item, const std::vector<int> &keyCo
     return key;
 }
 
+// Runs one step of a row under the report-and-ask pattern, naming the routine only when the
+// step fails: the name is built from the column and the row, and a load runs hundreds of
+// thousands of steps that succeed.
+template <typename Step, typename Routine>
+bool rowStep(Step &&step, Routine &&routine)
+{
+    try {
+        step();
+        return true;
+    } catch (...) {
+        const lx::Error first = lx::toError(std::current_exception());
+        lx::StepRunner runner(mod::reportProvider(), routine());
+        bool replay = true;
+        return runner.run([&] {
+            if (replay) {
+                replay = false;
+                throw first;
+            }
+            step();
+        });
+    }
+}
+
 } // namespace
 
 void addListRow(LxCtrl &self, ListView &lvwGrid, lists::Record &rec, const QString &vstrIcon, const QString &vstrKeyPrev,
@@ -77,30 +100,28 @@ void addListRow(LxCtrl &self, ListView &lvwGrid, lists::Record &rec, const QStri
     ListModel &m = lvwGrid.items();
     if (m.columnCount() == 0)
         lx::raise(lx::widgets::ErrElementNotFound, QStringLiteral("La lista non ha colonne"));
-    lx::StepRunner runner(mod::reportProvider(), QString());
     auto routine = [&](const QString &col) {
-        return QStringLiteral("LVAddRow - Col:") + col + QStringLiteral("; Row:") + QString::number(m.itemCount());
+        return [&m, col] { return QStringLiteral("LVAddRow - Col:") + col + QStringLiteral("; Row:") + QString::number(m.itemCount()); };
     };
     const QString firstKey = m.column(1).key;
-    runner.setRoutine(routine(firstKey));
     QString text;
-    runner.run([&] {
+    rowStep([&] {
         const lx::Variant v = rec.has(firstKey) ? rec.value(firstKey) : lx::Variant::null();
         text = isBlank(v) ? QString() : self.SubstCrLf(v);
-    });
+    }, routine(firstKey));
     const int item = m.addItem(text);
     const bool hasIcons = lvwGrid.items().icons() != nullptr;
     if (hasIcons) {
-        runner.run([&] {
+        rowStep([&] {
             QString icon = vstrIcon;
             if (rec.has(QStringLiteral("ObjIcon")) && !isBlank(rec.value(QStringLiteral("ObjIcon"))))
                 icon = rec.value(QStringLiteral("ObjIcon")).toString();
             if (!icon.isEmpty())
                 m.setItemIcons(item, icon, icon);
-        });
+        }, routine(firstKey));
     }
     if (rec.has(QStringLiteral("ObjCheck")))
-        runner.run([&] { m.setItemChecked(item, rec.value(QStringLiteral("ObjCheck")).toBool()); });
+        rowStep([&] { m.setItemChecked(item, rec.value(QStringLiteral("ObjCheck")).toBool()); }, routine(firstKey));
 
     const int n = m.columnCount();
     std::vector<QString> texts(static_cast<std::size_t>(n + 1));
@@ -110,8 +131,7 @@ void addListRow(LxCtrl &self, ListView &lvwGrid, lists::Record &rec, const QStri
         const bool sortColumn = h.key.startsWith(QLatin1Char('_'));
         QString &field = fields[static_cast<std::size_t>(c)];
         field = sortColumn ? h.key.mid(1) : h.key;
-        runner.setRoutine(routine(h.key));
-        const bool ok = runner.run([&] {
+        const bool ok = rowStep([&] {
             const lx::Variant v = rec.has(field) ? rec.value(field) : lx::Variant::null();
             QString &t = texts[static_cast<std::size_t>(c)];
             if (!sortColumn)
@@ -120,7 +140,7 @@ void addListRow(LxCtrl &self, ListView &lvwGrid, lists::Record &rec, const QStri
                 t = lists::numberSortText(v);
             else
                 t = lists::dateSortText(v);
-        });
+        }, routine(h.key));
         if (!ok)
             texts[static_cast<std::size_t>(c)] = QStringLiteral(" ");
     }
@@ -134,8 +154,7 @@ void addListRow(LxCtrl &self, ListView &lvwGrid, lists::Record &rec, const QStri
         const QString &field = fields[static_cast<std::size_t>(c)];
         QString &t = texts[static_cast<std::size_t>(c)];
         QString iconKey;
-        runner.setRoutine(routine(h.key));
-        runner.run([&] {
+        rowStep([&] {
             if (h.width > 0 && hasIcons) {
                 const QString iconField = field + QStringLiteral("Icon");
                 if (rec.has(iconField) && !isBlank(rec.value(iconField))) {
@@ -150,10 +169,9 @@ void addListRow(LxCtrl &self, ListView &lvwGrid, lists::Record &rec, const QStri
                 }
             }
             m.setSubItem(item, c - 1, t, iconKey);
-        });
+        }, routine(h.key));
     }
-    runner.setRoutine(routine(QStringLiteral("Key")));
-    runner.run([&] { m.setItemKey(item, key); });
+    rowStep([&] { m.setItemKey(item, key); }, routine(QStringLiteral("Key")));
 }
 
 void LxCtrl::LVAddRow(ListView &lvwGrid, const lx::Variant &recRiga, const QString &vstrIcon, const QString &vstrKeyPrev,

@@ -35,24 +35,37 @@ Record::Record(RsPtr rs)
 
 void Record::indexFields()
 {
-    for (int i = 0; i < m_rs->FieldCount(); ++i)
-        m_fields.insert(m_rs->Fields(i).Name().toCaseFolded(), i);
+    // Names as the recordset spells them and case-folded: the exact spelling is found without
+    // folding the name asked for, which is the common case on every row of a load.
+    for (int i = 0; i < m_rs->FieldCount(); ++i) {
+        const QString name = m_rs->Fields(i).Name();
+        m_exact.insert(name, i);
+        m_fields.insert(name.toCaseFolded(), i);
+    }
+}
+
+int Record::fieldIndex(const QString &name) const
+{
+    const auto exact = m_exact.constFind(name);
+    if (exact != m_exact.cend())
+        return exact.value();
+    return m_fields.value(name.toCaseFolded(), -1);
 }
 
 bool Record::has(const QString &name) const
 {
     if (m_rs)
-        return m_fields.contains(name.toCaseFolded());
+        return fieldIndex(name) >= 0;
     return mod::HasMember(m_object, name);
 }
 
 lx::Variant Record::value(const QString &name) const
 {
     if (m_rs) {
-        const auto it = m_fields.constFind(name.toCaseFolded());
-        if (it == m_fields.cend())
+        const int index = fieldIndex(name);
+        if (index < 0)
             lx::raise(3265, QStringLiteral("Elemento non trovato nell'insieme: %1").arg(name));
-        return m_rs->Fields(it.value()).Value();
+        return m_rs->Fields(index).Value();
     }
     const auto obj = m_object.objectValue();
     if (auto coll = std::dynamic_pointer_cast<lx::Collection>(obj))

@@ -27,9 +27,11 @@ public:
 
 private:
     void indexFields();
+    [[nodiscard]] int fieldIndex(const QString &name) const;
     RsPtr m_rs;
     lx::Variant m_object;
-    QHash<QString, int> m_fields;  // case-folded name -> position, for recordsets
+    QHash<QString, int> m_exact;   // name -> position, for recordsets
+    QHash<QString, int> m_fields;  // case-folded name -> position
 };
 
 // A value as a list-view cell text: formatted with the format, line breaks as blanks, a single
