@@ -85,9 +85,11 @@ QString cellText(const lx::Variant &value, const QString &format)
     if (value.isNull() || value.isEmpty())
         return QStringLiteral(" ");
     QString text = format.isEmpty() ? value.toString() : lx::format(value, format);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
     return text;
 }
 
