@@ -99,20 +99,20 @@ QJsonValue variantJson(const Variant &v)
     return v.toString();
 }
 
-ImageList *imageListOption(const QJsonObject &spec, const QString &key)
+ImageList *imageListOption(const QJsonObject &options, const QString &key)
 {
-    if (!spec.contains(key))
+    if (!options.contains(key))
         return nullptr;
-    Control *c = findControl(spec.value(key).toString());
+    Control *c = findControl(options.value(key).toString());
     if (!c || c->kind != QLatin1String("ImageList"))
         throw UsageError(QStringLiteral("%1 needs the id of an ImageList control").arg(key));
     return static_cast<ImageList *>(c->object.get());
 }
 
-void showOffscreen(QWidget *w, const QJsonObject &spec)
+void showOffscreen(QWidget *w, const QJsonObject &options)
 {
     w->setAttribute(Qt::WA_DontShowOnScreen);
-    w->resize(spec.value(QStringLiteral("width")).toInt(640), spec.value(QStringLiteral("height")).toInt(360));
+    w->resize(options.value(QStringLiteral("width")).toInt(640), options.value(QStringLiteral("height")).toInt(360));
     w->show();
     QApplication::processEvents();
 }
@@ -734,10 +734,10 @@ WidgetMember widgetMember(const QString &name)
     };
 }
 
-Variant widgetArgument(const QJsonObject &spec)
+Variant widgetArgument(const QJsonObject &options)
 {
-    const QString kind = spec.value(QStringLiteral("$widget")).toString();
-    const QString id = spec.value(QStringLiteral("id")).toString();
+    const QString kind = options.value(QStringLiteral("$widget")).toString();
+    const QString id = options.value(QStringLiteral("id")).toString();
     if (id.isEmpty())
         throw UsageError(QStringLiteral("$widget needs an \"id\""));
     if (Control *existing = findControl(id)) {
@@ -751,47 +751,47 @@ Variant widgetArgument(const QJsonObject &spec)
     if (kind == QLatin1String("ListView")) {
         auto lv = std::make_unique<ListView>();
         lv->setObjectName(id);
-        if (ImageList *icons = imageListOption(spec, QStringLiteral("icons"))) {
+        if (ImageList *icons = imageListOption(options, QStringLiteral("icons"))) {
             lv->items().setIcons(icons);
             lv->items().setSmallIcons(icons);
         }
-        lv->items().setColumnHeaderIcons(imageListOption(spec, QStringLiteral("headerIcons")));
-        lv->items().setCheckboxes(spec.value(QStringLiteral("checkboxes")).toBool());
-        lv->setMultiSelect(spec.value(QStringLiteral("multiSelect")).toBool());
-        showOffscreen(lv.get(), spec);
+        lv->items().setColumnHeaderIcons(imageListOption(options, QStringLiteral("headerIcons")));
+        lv->items().setCheckboxes(options.value(QStringLiteral("checkboxes")).toBool());
+        lv->setMultiSelect(options.value(QStringLiteral("multiSelect")).toBool());
+        showOffscreen(lv.get(), options);
         ctl->object = std::move(lv);
     } else if (kind == QLatin1String("TreeView")) {
         auto t = std::make_unique<TreeView>();
         t->setObjectName(id);
-        t->nodes().setImageList(imageListOption(spec, QStringLiteral("images")));
-        ctl->sep = spec.value(QStringLiteral("sep")).toString(QStringLiteral("\\"));
-        ctl->parentSep = spec.value(QStringLiteral("parentSep")).toString(QStringLiteral(">"));
-        ctl->userLevel = static_cast<qint16>(spec.value(QStringLiteral("userLevel")).toInt(0));
-        showOffscreen(t.get(), spec);
+        t->nodes().setImageList(imageListOption(options, QStringLiteral("images")));
+        ctl->sep = options.value(QStringLiteral("sep")).toString(QStringLiteral("\\"));
+        ctl->parentSep = options.value(QStringLiteral("parentSep")).toString(QStringLiteral(">"));
+        ctl->userLevel = static_cast<qint16>(options.value(QStringLiteral("userLevel")).toInt(0));
+        showOffscreen(t.get(), options);
         ctl->object = std::move(t);
     } else if (kind == QLatin1String("Grid")) {
         auto g = std::make_unique<Grid>();
         g->setObjectName(id);
-        g->grid().setImageList(imageListOption(spec, QStringLiteral("images")));
-        g->grid().setAllowAdd(spec.value(QStringLiteral("allowAdd")).toBool());
-        g->setDataMode(spec.value(QStringLiteral("dataMode")).toInt(0));
-        showOffscreen(g.get(), spec);
+        g->grid().setImageList(imageListOption(options, QStringLiteral("images")));
+        g->grid().setAllowAdd(options.value(QStringLiteral("allowAdd")).toBool());
+        g->setDataMode(options.value(QStringLiteral("dataMode")).toInt(0));
+        showOffscreen(g.get(), options);
         ctl->object = std::move(g);
     } else if (kind == QLatin1String("ImageList")) {
         auto images = std::make_unique<ImageList>();
         images->setObjectName(id);
-        const QString folder = spec.value(QStringLiteral("folder")).toString(QStringLiteral(":/lx/lists/icons"));
+        const QString folder = options.value(QStringLiteral("folder")).toString(QStringLiteral(":/lx/lists/icons"));
         if (images->addFolder(folder) == 0)
             throw UsageError(QStringLiteral("no PNG images in %1").arg(folder));
         ctl->object = std::move(images);
     } else if (kind == QLatin1String("TabStrip")) {
         auto tabs = std::make_unique<TabStrip>();
         tabs->setObjectName(id);
-        for (const QJsonValue &t : spec.value(QStringLiteral("tabs")).toArray()) {
+        for (const QJsonValue &t : options.value(QStringLiteral("tabs")).toArray()) {
             const QJsonArray kv = t.toArray();
             tabs->addTab(kv.at(0).toString(), kv.at(1).toString());
         }
-        showOffscreen(tabs.get(), spec);
+        showOffscreen(tabs.get(), options);
         ctl->object = std::move(tabs);
     } else {
         throw UsageError(QStringLiteral("unknown $widget kind: %1 (ListView, TreeView, Grid, ImageList, TabStrip)").arg(kind));

@@ -43,6 +43,44 @@ void centre(QWidget &w, QWidget *on)
         w.move(area.center() - QPoint(w.width() / 2, w.height() / 2));
 }
 
+// The start-up windows (splash, information) opened without waiting: any earlier one goes, the
+// new one is shown at once; the result is the width of "a" in its font.
+template <typename Window>
+qint16 openStartWindow(QPointer<Window> &current, const ProductTexts &texts)
+{
+    delete current.data();
+    current = new Window(texts);
+    current->setAttribute(Qt::WA_DeleteOnClose);
+    centre(*current, nullptr);
+    current->show();
+    current->repaint();
+    return letterWidth(*current);
+}
+
+// The user's texts, only while the window is up: one the user has closed stays closed.
+template <typename Window>
+void showStartWindowUser(Window *window, const QString &studio, const QString &address, const QString &number)
+{
+    if (window && window->isVisible())
+        window->setUser(studio, address, number);
+}
+
+// Keeps the window up until HoldSeconds after `opened` (seconds since midnight), then closes it;
+// a window the user has closed (its deletion may still be pending) is not waited for.
+template <typename Window>
+void closeStartWindow(QPointer<Window> &current, float opened)
+{
+    if (!current)
+        return;
+    if (current->isVisible()) {
+        current->activateWindow();
+        current->setFocus();
+        current->repaint();
+        holdUntil(opened, HoldSeconds);
+    }
+    delete current.data();
+}
+
 } // namespace
 
 void LxCtrl::About(const QString &vstrCodice, const QString &vstrDescr, qint16 vintMajor, qint16 vintMinor,
@@ -82,45 +120,19 @@ qint16 LxCtrl::SplashOpen(const QString &vstrCodice, const QString &vstrDescr, q
         t.version = versionLabel(caption(vstrCaptVer, TextVersion), vintMajor, vintMinor, nullptr);
         t.userHeading = caption(vstrCaptLic, TextUserHeading);
         t.pictureFile = vstrPathFileIMG;
-        QPointer<SplashWindow> &splash = currentSplash();
-        delete splash.data();
-        splash = new SplashWindow(t);
-        splash->setAttribute(Qt::WA_DeleteOnClose);
-        centre(*splash, nullptr);
-        splash->show();
-        splash->repaint();
-        result = letterWidth(*splash);
+        result = openStartWindow(currentSplash(), t);
     });
     return result;
 }
 
 void LxCtrl::SplashUser(const QString &vstrStudio, const QString &vstrIndir, const QString &vstrNumero)
 {
-    lx::ignoreErrors([&] {
-        // A splash the user has closed stays closed.
-        SplashWindow *splash = currentSplash();
-        if (splash && splash->isVisible())
-            splash->setUser(vstrStudio, vstrIndir, vstrNumero);
-    });
+    lx::ignoreErrors([&] { showStartWindowUser(currentSplash().data(), vstrStudio, vstrIndir, vstrNumero); });
 }
 
 void LxCtrl::SplashClose(float vsngSplashTime)
 {
-    lx::ignoreErrors([&] {
-        QPointer<SplashWindow> &splash = currentSplash();
-        if (!splash)
-            return;
-        // Closed by the user (its deletion may still be pending): nothing to wait for.
-        if (!splash->isVisible()) {
-            delete splash.data();
-            return;
-        }
-        splash->activateWindow();
-        splash->setFocus();
-        splash->repaint();
-        holdUntil(vsngSplashTime, HoldSeconds);
-        delete splash.data();
-    });
+    lx::ignoreErrors([&] { closeStartWindow(currentSplash(), vsngSplashTime); });
 }
 
 void LxCtrl::Info(const QString &vstrDescr, qint16 vintMajor, qint16 vintMinor, qint16 vintRevision,
@@ -153,43 +165,19 @@ qint16 LxCtrl::InfoOpen(const QString &vstrDescr, qint16 vintMajor, qint16 vintM
         t.version = versionLabel(caption(vstrCaptVer, TextVersion), vintMajor, vintMinor, &revision);
         t.userHeading = caption(vstrCaptLic, TextUserHeading);
         t.pictureFile = vstrPathFileIMG;
-        QPointer<InfoWindow> &info = currentInfo();
-        delete info.data();
-        info = new InfoWindow(t);
-        info->setAttribute(Qt::WA_DeleteOnClose);
-        centre(*info, nullptr);
-        info->show();
-        info->repaint();
-        result = letterWidth(*info);
+        result = openStartWindow(currentInfo(), t);
     });
     return result;
 }
 
 void LxCtrl::InfoUser(const QString &vstrStudio, const QString &vstrIndir, const QString &vstrNumero)
 {
-    lx::ignoreErrors([&] {
-        InfoWindow *info = currentInfo();
-        if (info && info->isVisible())
-            info->setUser(vstrStudio, vstrIndir, vstrNumero);
-    });
+    lx::ignoreErrors([&] { showStartWindowUser(currentInfo().data(), vstrStudio, vstrIndir, vstrNumero); });
 }
 
 void LxCtrl::InfoClose(float vsngSplashTime)
 {
-    lx::ignoreErrors([&] {
-        QPointer<InfoWindow> &info = currentInfo();
-        if (!info)
-            return;
-        if (!info->isVisible()) {
-            delete info.data();
-            return;
-        }
-        info->activateWindow();
-        info->setFocus();
-        info->repaint();
-        holdUntil(vsngSplashTime, HoldSeconds);
-        delete info.data();
-    });
+    lx::ignoreErrors([&] { closeStartWindow(currentInfo(), vsngSplashTime); });
 }
 
 bool LxCtrl::DatiStudio(const QString &vstrStudio, const QString &vstrIndir, const QString &vstrNumero, bool vblnLibero,

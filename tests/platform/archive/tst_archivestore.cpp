@@ -1,6 +1,9 @@
 // The archive files under the library: saving the user's archive in one transaction (a failed
-// save changes nothing), the maker's file read-only, the creation of a user file from a maker's.
+// save changes nothing, also when the disk fails part-way), the maker's file read-only, the
+// creation of a user file from a maker's.
 #include "platform/archive/archivestore_p.h"
+
+#include "../../faultvfs/faultvfs.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +59,8 @@ class tst_ArchiveStore : public QObject
     lxarc::ArchiveFile *m_file = nullptr;
 
 private Q_SLOTS:
+    void initTestCase() { faultvfs::install(); }
+
     void init()
     {
         QVERIFY(m_dir.isValid());
@@ -162,6 +167,62 @@ private Q_SLOTS:
         QVERIFY2(error.contains(reason), qPrintable(error));
         QVERIFY(!QFile::exists(target));
         QVERIFY(!QFile::exists(target + u".nuovo"_s));
+    }
+
+    // A save while the n-th write, sync or write lock of the file fails, for n = 1, 2, ...
+    // until it goes through: every failure is reported and leaves the archive as it was, on
+    // disk too; a refused lock may also be waited out, and then the save lands whole.
+    void saveUnderFaults_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("the n-th write fails") << 0;
+        QTest::newRow("the n-th sync fails") << 1;
+        QTest::newRow("the n-th write lock is refused") << 2;
+    }
+
+    void saveUnderFaults()
+    {
+        QFETCH(int, kind);
+        faultvfs::set({});
+        QTemporaryDir dir;
+        const QString user = dir.filePath(u"compl46.sqlite"_s);
+        QString error;
+        QVERIFY2(lxarc::ArchiveFile::createLike(vendorFile(u"compl46"_s), user, error), qPrintable(error));
+        lxarc::ArchiveFile file;
+        QVERIFY2(file.open(user, true, error), qPrintable(error));
+        QVERIFY2(file.save(*file.table(1), {row(0, component(1, u"Uno"_s)), row(0, component(2, u"Due"_s))}, {}, error),
+                 qPrintable(error));
+        const QStringList before = items(file);
+        QList<lxarc::Row> rows;
+        QVERIFY(file.readRows(*file.table(1), {}, {}, rows, error));
+
+        int failures = 0;
+        bool done = false;
+        for (int n = 1; n <= 500 && !done; ++n) {
+            faultvfs::Plan p;
+            (kind == 0 ? p.failWriteAt : kind == 1 ? p.failSyncAt : p.failLockAt) = n;
+            faultvfs::set(p);
+            const bool saved = file.save(*file.table(1), {row(rows.at(0).rowid, component(1, u"Uno bis"_s)), row(0, component(3, u"Tre"_s))},
+                                         {rows.at(1).rowid}, error);
+            const bool injected = faultvfs::plan().failed;
+            faultvfs::set({});
+            // A refused lock may be waited out by the busy handler: then the save lands. Any
+            // other outcome of a fault is a reported failure.
+            QVERIFY2(saved ? (!injected || kind == 2) : injected, qPrintable(u"n = %1: fault %2, saved %3"_s.arg(n).arg(injected).arg(saved)));
+            if (!saved) {
+                ++failures;
+                QVERIFY(!error.isEmpty());
+                QCOMPARE(items(file), before);
+                lxarc::ArchiveFile again;
+                QVERIFY(again.open(user, false, error));
+                QCOMPARE(items(again), before);
+            } else {
+                done = true;
+            }
+        }
+        QVERIFY(done);
+        QVERIFY(kind == 2 || failures > 0);
+        QCOMPARE(items(file), (QStringList{u"1:Uno bis"_s, u"3:Tre"_s}));
     }
 };
 
