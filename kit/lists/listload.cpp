@@ -87,82 +87,151 @@ bool rowStep(Step &&step, Routine &&routine)
 
 } // namespace
 
+// What adding a list row needs to know of the columns and of the record's fields, worked out
+// once per load: a load reads the same fields of the same recordset on every row, and finding a
+// field by name on each of hundreds of thousands of rows would cost more than reading it.
+struct ListRowPlan
+{
+    struct Column
+    {
+        QString field;          // the record field (the key without the "_" of a sort column)
+        bool sortColumn = false;
+        bool numberSort = false;
+        QString format;         // display format of a shown column
+        int fieldIndex = -1;    // position in the recordset, -1 when it has none
+        QString iconField;      // field + "Icon"
+        int iconIndex = -1;
+    };
+    const lx::db::Recordset *rs = nullptr;  // the recordset the positions belong to
+    int columns = -1;                       // the list's column count when planned
+    int firstIndex = -1;
+    int objIcon = -1;
+    int objCheck = -1;
+    QString firstKey;
+    std::vector<Column> cols;               // indexed by 1-based column, 0 and 1 unused
+    std::vector<int> keyCols;
+};
+
 void addListRow(LxCtrl &self, ListView &lvwGrid, lists::Record &rec, const QString &vstrIcon, const QString &vstrKeyPrev,
-                qint16 vintKeys, const QString &vstrSep);
+                qint16 vintKeys, const QString &vstrSep, ListRowPlan &plan);
 int addGridRow(Grid &grdGrid, const lists::Record &rec);
 QString columnCellText(Grid &grid, int col, const std::optional<lx::Variant> &value);
+
+namespace {
+
+void makePlan(ListRowPlan &plan, const ListModel &m, const lists::Record &rec)
+{
+    plan = ListRowPlan{};
+    plan.rs = rec.recordset().get();
+    plan.columns = m.columnCount();
+    plan.firstKey = m.column(1).key;
+    plan.firstIndex = rec.fieldIndex(plan.firstKey);
+    plan.objIcon = rec.fieldIndex(QStringLiteral("ObjIcon"));
+    plan.objCheck = rec.fieldIndex(QStringLiteral("ObjCheck"));
+    plan.cols.resize(static_cast<std::size_t>(plan.columns + 1));
+    for (int c = 2; c <= plan.columns; ++c) {
+        const lx::widgets::ColumnHeader &h = m.column(c);
+        ListRowPlan::Column &pc = plan.cols[static_cast<std::size_t>(c)];
+        pc.sortColumn = h.key.startsWith(QLatin1Char('_'));
+        pc.field = pc.sortColumn ? h.key.mid(1) : h.key;
+        pc.numberSort = pc.sortColumn && h.tag.startsWith(QLatin1String("T0"));
+        pc.format = h.tag.mid(1);
+        pc.fieldIndex = rec.fieldIndex(pc.field);
+        pc.iconField = pc.field + QStringLiteral("Icon");
+        pc.iconIndex = rec.fieldIndex(pc.iconField);
+    }
+    plan.keyCols = keyColumns(m);
+}
+
+// A field of the record: by its planned position when the record is the planned recordset,
+// else by name (a keyed collection); Null when the record has no such field.
+lx::Variant planned(const lists::Record &rec, const ListRowPlan &plan, int index, const QString &name)
+{
+    if (plan.rs && rec.recordset().get() == plan.rs)
+        return index >= 0 ? rec.valueAt(index) : lx::Variant::null();
+    return rec.has(name) ? rec.value(name) : lx::Variant::null();
+}
+
+bool plannedHas(const lists::Record &rec, const ListRowPlan &plan, int index, const QString &name)
+{
+    if (plan.rs && rec.recordset().get() == plan.rs)
+        return index >= 0;
+    return rec.has(name);
+}
+
+} // namespace
 
 // One list item from a record. The cell texts and the item key are built first, so that the
 // host's icon event sees the key; then the event may change each shown cell and choose its icon.
 void addListRow(LxCtrl &self, ListView &lvwGrid, lists::Record &rec, const QString &vstrIcon, const QString &vstrKeyPrev,
-                        qint16 vintKeys, const QString &vstrSep)
+                qint16 vintKeys, const QString &vstrSep, ListRowPlan &plan)
 {
     ListModel &m = lvwGrid.items();
     if (m.columnCount() == 0)
         lx::raise(lx::widgets::ErrElementNotFound, QStringLiteral("La lista non ha colonne"));
+    if (plan.columns != m.columnCount() || plan.rs != rec.recordset().get() || !plan.rs)
+        makePlan(plan, m, rec);
     auto routine = [&](const QString &col) {
         return [&m, col] { return QStringLiteral("LVAddRow - Col:") + col + QStringLiteral("; Row:") + QString::number(m.itemCount()); };
     };
-    const QString firstKey = m.column(1).key;
+    static const QString objIconName = QStringLiteral("ObjIcon");
+    static const QString objCheckName = QStringLiteral("ObjCheck");
     QString text;
     rowStep([&] {
-        const lx::Variant v = rec.has(firstKey) ? rec.value(firstKey) : lx::Variant::null();
+        const lx::Variant v = planned(rec, plan, plan.firstIndex, plan.firstKey);
         text = isBlank(v) ? QString() : self.SubstCrLf(v);
-    }, routine(firstKey));
+    }, routine(plan.firstKey));
     const int item = m.addItem(text);
     const bool hasIcons = lvwGrid.items().icons() != nullptr;
     if (hasIcons) {
         rowStep([&] {
             QString icon = vstrIcon;
-            if (rec.has(QStringLiteral("ObjIcon")) && !isBlank(rec.value(QStringLiteral("ObjIcon"))))
-                icon = rec.value(QStringLiteral("ObjIcon")).toString();
+            const lx::Variant objIcon = planned(rec, plan, plan.objIcon, objIconName);
+            if (!isBlank(objIcon))
+                icon = objIcon.toString();
             if (!icon.isEmpty())
                 m.setItemIcons(item, icon, icon);
-        }, routine(firstKey));
+        }, routine(plan.firstKey));
     }
-    if (rec.has(QStringLiteral("ObjCheck")))
-        rowStep([&] { m.setItemChecked(item, rec.value(QStringLiteral("ObjCheck")).toBool()); }, routine(firstKey));
+    if (plannedHas(rec, plan, plan.objCheck, objCheckName))
+        rowStep([&] { m.setItemChecked(item, planned(rec, plan, plan.objCheck, objCheckName).toBool()); },
+                routine(plan.firstKey));
 
     const int n = m.columnCount();
     std::vector<QString> texts(static_cast<std::size_t>(n + 1));
-    std::vector<QString> fields(static_cast<std::size_t>(n + 1));
     for (int c = 2; c <= n; ++c) {
-        const lx::widgets::ColumnHeader &h = m.column(c);
-        const bool sortColumn = h.key.startsWith(QLatin1Char('_'));
-        QString &field = fields[static_cast<std::size_t>(c)];
-        field = sortColumn ? h.key.mid(1) : h.key;
+        const ListRowPlan::Column &pc = plan.cols[static_cast<std::size_t>(c)];
         const bool ok = rowStep([&] {
-            const lx::Variant v = rec.has(field) ? rec.value(field) : lx::Variant::null();
+            const lx::Variant v = planned(rec, plan, pc.fieldIndex, pc.field);
             QString &t = texts[static_cast<std::size_t>(c)];
-            if (!sortColumn)
-                t = lists::cellText(v, h.tag.mid(1));
-            else if (h.tag.startsWith(QLatin1String("T0")))
+            if (!pc.sortColumn)
+                t = lists::cellText(v, pc.format);
+            else if (pc.numberSort)
                 t = lists::numberSortText(v);
             else
                 t = lists::dateSortText(v);
-        }, routine(h.key));
+        }, routine(m.column(c).key));
         if (!ok)
             texts[static_cast<std::size_t>(c)] = QStringLiteral(" ");
     }
     QString key = vstrKeyPrev + text;
-    const std::vector<int> keyCols = keyColumns(m);
-    for (int i = 0; i < vintKeys && i < static_cast<int>(keyCols.size()); ++i)
-        key += vstrSep + texts[static_cast<std::size_t>(keyCols[static_cast<std::size_t>(i)])];
+    for (int i = 0; i < vintKeys && i < static_cast<int>(plan.keyCols.size()); ++i)
+        key += vstrSep + texts[static_cast<std::size_t>(plan.keyCols[static_cast<std::size_t>(i)])];
 
     for (int c = 2; c <= n; ++c) {
         const lx::widgets::ColumnHeader &h = m.column(c);
-        const QString &field = fields[static_cast<std::size_t>(c)];
+        const ListRowPlan::Column &pc = plan.cols[static_cast<std::size_t>(c)];
         QString &t = texts[static_cast<std::size_t>(c)];
         QString iconKey;
         rowStep([&] {
             if (h.width > 0 && hasIcons) {
-                const QString iconField = field + QStringLiteral("Icon");
-                if (rec.has(iconField) && !isBlank(rec.value(iconField))) {
-                    iconKey = rec.value(iconField).toString();
+                const lx::Variant iconValue = planned(rec, plan, pc.iconIndex, pc.iconField);
+                if (!isBlank(iconValue)) {
+                    iconKey = iconValue.toString();
                 } else if (rec.recordset()) {
                     RsPtr r = rec.recordset();
                     lx::Variant cell(t);
-                    Q_EMIT self.OnListViewIcon(r, key, field, cell, iconKey);
+                    Q_EMIT self.OnListViewIcon(r, key, pc.field, cell, iconKey);
                     t = cell.isNull() ? QString() : cell.toString();
                     if (r != rec.recordset())
                         rec = lists::Record(r);
@@ -178,7 +247,8 @@ void LxCtrl::LVAddRow(ListView &lvwGrid, const lx::Variant &recRiga, const QStri
                       qint16 vintKeys, const QString &vstrSep)
 {
     lists::Record rec(recRiga);
-    addListRow(*this, lvwGrid, rec, vstrIcon, vstrKeyPrev, vintKeys, vstrSep);
+    ListRowPlan plan;
+    addListRow(*this, lvwGrid, rec, vstrIcon, vstrKeyPrev, vintKeys, vstrSep, plan);
 }
 
 void LxCtrl::ListViewLoad(ListView &lvwGrid, const QString &vstrSql, const DbPtr &vconDati, const QString &vstrIcon,
@@ -200,9 +270,10 @@ void LxCtrl::ListViewLoad(ListView &lvwGrid, const QString &vstrSql, const DbPtr
         ListModel &m;
         ~EndLoad() { m.endLoad(); }
     } endLoad{m};
+    ListRowPlan plan;
     while (!rs->Eof()) {
         // The row reports its own failures (LVAddRow's dialog); an Abort there ends the load.
-        addListRow(*this, lvwGrid, rec, vstrIcon, vstrKeyPrev, vintKeys, vstrSep);
+        addListRow(*this, lvwGrid, rec, vstrIcon, vstrKeyPrev, vintKeys, vstrSep, plan);
         runner.setRoutine(QStringLiteral("ListViewLoad - Row:") + QString::number(m.itemCount()));
         if (!runner.run([&] { rs->MoveNext(); }))
             break;

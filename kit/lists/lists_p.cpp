@@ -46,10 +46,17 @@ void Record::indexFields()
 
 int Record::fieldIndex(const QString &name) const
 {
+    if (!m_rs)
+        return -1;
     const auto exact = m_exact.constFind(name);
     if (exact != m_exact.cend())
         return exact.value();
     return m_fields.value(name.toCaseFolded(), -1);
+}
+
+lx::Variant Record::valueAt(int index) const
+{
+    return m_rs->Fields(index).Value();
 }
 
 bool Record::has(const QString &name) const

@@ -24,10 +24,14 @@ public:
     [[nodiscard]] lx::Variant value(const QString &name) const;
     [[nodiscard]] const RsPtr &recordset() const { return m_rs; }
     [[nodiscard]] lx::Variant asVariant() const;
+    // Position of a field of a recordset record, -1 when it has none (or the record is a
+    // collection): a loader resolves its fields once and reads every row by position.
+    [[nodiscard]] int fieldIndex(const QString &name) const;
+    // The value at a position found by fieldIndex, on the recordset's current row.
+    [[nodiscard]] lx::Variant valueAt(int index) const;
 
 private:
     void indexFields();
-    [[nodiscard]] int fieldIndex(const QString &name) const;
     RsPtr m_rs;
     lx::Variant m_object;
     QHash<QString, int> m_exact;   // name -> position, for recordsets

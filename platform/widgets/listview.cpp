@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
 
 namespace lx::widgets {
 
@@ -18,10 +19,35 @@ constexpr int ErrIndexOutOfBounds = 35600;
 
 QString lowerKey(const QString &key)
 {
-    return key.toCaseFolded();
+    // Most keys are ASCII without capitals: they are their own folded form, shared, not copied.
+    for (const QChar ch : key)
+        if (ch.unicode() >= 0x80 || (ch.unicode() >= 'A' && ch.unicode() <= 'Z'))
+            return key.toCaseFolded();
+    return key;
+}
+
+// Whether a key could read as a number: only a key whose first non-blank character is a digit,
+// a sign, a point or the start of "inf"/"nan" can; most keys start with a letter.
+bool mayBeNumber(const QString &key)
+{
+    for (const QChar ch : key) {
+        if (ch.isSpace())
+            continue;
+        if (ch.isDigit() || ch == QLatin1Char('+') || ch == QLatin1Char('-') || ch == QLatin1Char('.'))
+            return true;
+        const QChar lower = ch.toLower();
+        return lower == QLatin1Char('i') || lower == QLatin1Char('n');
+    }
+    return false;
 }
 
 } // namespace
+
+std::size_t ListModel::KeyHash::operator()(const QString &key) const noexcept
+{
+    return std::hash<std::u16string_view>{}(std::u16string_view(reinterpret_cast<const char16_t *>(key.utf16()),
+                                                                static_cast<std::size_t>(key.size())));
+}
 
 ListModel::ListModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -160,26 +186,30 @@ void ListModel::setItemKey(int index, const QString &key)
 {
     checkItem(index);
     ListItem &it = m_items[static_cast<std::size_t>(index - 1)];
+    QString folded;
     if (!key.isEmpty()) {
-        bool number = false;
-        (void)key.trimmed().toDouble(&number);
-        if (number)
-            lx::raise(ErrInvalidKey, QStringLiteral("Chiave non valida: %1").arg(key));
-        const auto found = m_keys.constFind(lowerKey(key));
-        if (found != m_keys.cend() && found.value() != index - 1)
+        if (mayBeNumber(key)) {
+            bool number = false;
+            (void)key.trimmed().toDouble(&number);
+            if (number)
+                lx::raise(ErrInvalidKey, QStringLiteral("Chiave non valida: %1").arg(key));
+        }
+        folded = lowerKey(key);
+        const auto found = m_keys.find(folded);
+        if (found != m_keys.end() && found->second != index - 1)
             lx::raise(ErrKeyNotUnique, QStringLiteral("La chiave non è univoca nell'insieme: %1").arg(key));
     }
     if (!it.key.isEmpty())
-        m_keys.remove(lowerKey(it.key));
+        m_keys.erase(lowerKey(it.key));
     it.key = key;
     if (!key.isEmpty())
-        m_keys.insert(lowerKey(key), index - 1);
+        m_keys.insert_or_assign(std::move(folded), index - 1);
 }
 
 int ListModel::itemIndex(const QString &key) const
 {
-    const auto found = m_keys.constFind(lowerKey(key));
-    return found == m_keys.cend() ? 0 : found.value() + 1;
+    const auto found = m_keys.find(lowerKey(key));
+    return found == m_keys.end() ? 0 : found->second + 1;
 }
 
 void ListModel::setItemText(int index, const QString &text)
@@ -215,11 +245,15 @@ void ListModel::setSubItem(int index, int sub, const QString &text, const QStrin
         lx::raise(ErrIndexOutOfBounds, QStringLiteral("Indice fuori dai limiti: sottoelemento %1").arg(sub));
     ListItem &it = m_items[static_cast<std::size_t>(index - 1)];
     if (it.subItems.size() < sub) {
-        it.subItems.resize(sub);
-        it.subIcons.resize(sub);
+        // Sized for every column at once: a load fills the sub-items in order.
+        it.subItems.resize(columnCount() - 1);
     }
     it.subItems[sub - 1] = text;
-    it.subIcons[sub - 1] = iconKey;
+    // Icon keys are held only once a sub-item has one: most lists show none.
+    if (!iconKey.isEmpty() && it.subIcons.size() < sub)
+        it.subIcons.resize(columnCount() - 1);
+    if (sub <= it.subIcons.size())
+        it.subIcons[sub - 1] = iconKey;
     if (!m_loading)
         Q_EMIT dataChanged(this->index(index - 1, sub), this->index(index - 1, sub));
 }
@@ -323,7 +357,7 @@ void ListModel::rebuildKeys()
     m_keys.clear();
     for (std::size_t i = 0; i < m_items.size(); ++i)
         if (!m_items[i].key.isEmpty())
-            m_keys.insert(lowerKey(m_items[i].key), static_cast<int>(i));
+            m_keys.insert_or_assign(lowerKey(m_items[i].key), static_cast<int>(i));
 }
 
 void ListModel::setCheckboxes(bool on)

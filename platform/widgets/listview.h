@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTreeView>
 
+#include <unordered_map>
 #include <vector>
 
 namespace lx::widgets {
@@ -37,7 +38,7 @@ struct ListItem
     QString smallIcon;    // small icon key
     bool checked = false;
     QStringList subItems;     // sub-item i (1-based) at subItems[i - 1]
-    QStringList subIcons;     // report icon key of sub-item i, same indexing
+    QStringList subIcons;     // report icon key of sub-item i, same indexing; empty when none has one
 };
 
 // The items and headers of a list view. Items and headers are 1-based, as the control counts.
@@ -130,7 +131,12 @@ private:
 
     std::vector<ColumnHeader> m_columns;
     std::vector<ListItem> m_items;
-    QHash<QString, int> m_keys;  // lower-case key -> 0-based row
+    // Keys hashed as plain UTF-16 text: a load inserts one key per item.
+    struct KeyHash
+    {
+        std::size_t operator()(const QString &key) const noexcept;
+    };
+    std::unordered_map<QString, int, KeyHash> m_keys;  // case-folded key -> 0-based row
     bool m_loading = false;
     bool m_sorted = false;
     int m_sortKey = 0;
