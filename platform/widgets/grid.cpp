@@ -7,6 +7,7 @@
 #include "platform/widgets/twips.h"
 
 #include <QHeaderView>
+#include <QPalette>
 #include <QIcon>
 
 #include <algorithm>
@@ -25,6 +26,8 @@ Qt::Alignment qtAlign(int a)
 
 GridModel::GridModel(QObject *parent)
     : QAbstractTableModel(parent)
+    , m_lockedColor(QPalette().color(QPalette::ToolTipBase))
+    , m_unlockedColor(QPalette().color(QPalette::Base))
 {
 }
 
@@ -163,6 +166,74 @@ void GridModel::setCellPicture(int row, int col, const QString &imageKey)
     r.pictures[static_cast<std::size_t>(col)] = imageKey;
     if (!m_loading)
         Q_EMIT dataChanged(index(row, col), index(row, col), {Qt::DecorationRole});
+}
+
+void GridModel::removeDataRow(int row)
+{
+    if (row < 0 || row >= dataRowCount())
+        lx::raise(lx::err::SubscriptOutOfRange, QStringLiteral("Riga inesistente: %1").arg(row));
+    if (!m_loading)
+        beginRemoveRows({}, row, row);
+    m_rowOfKey.remove(m_rows[static_cast<std::size_t>(row)].key);
+    m_rows.erase(m_rows.begin() + row);
+    for (std::size_t i = static_cast<std::size_t>(row); i < m_rows.size(); ++i)
+        m_rowOfKey.insert(m_rows[i].key, static_cast<int>(i));
+    if (!m_loading)
+        endRemoveRows();
+}
+
+void GridModel::moveDataRow(int from, int to)
+{
+    const int n = dataRowCount();
+    if (from < 0 || from >= n || to < 0 || to >= n)
+        lx::raise(lx::err::SubscriptOutOfRange, QStringLiteral("Riga inesistente: %1 -> %2").arg(from).arg(to));
+    if (from == to)
+        return;
+    // Qt names the destination as the row before which the moved row lands.
+    if (!m_loading)
+        beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    Row moved = std::move(m_rows[static_cast<std::size_t>(from)]);
+    m_rows.erase(m_rows.begin() + from);
+    m_rows.insert(m_rows.begin() + to, std::move(moved));
+    for (int i = std::min(from, to); i <= std::max(from, to); ++i)
+        m_rowOfKey.insert(m_rows[static_cast<std::size_t>(i)].key, i);
+    if (!m_loading)
+        endMoveRows();
+}
+
+void GridModel::setCellLocked(int row, int col, std::optional<bool> locked)
+{
+    checkCell(row, col);
+    Row &r = m_rows[static_cast<std::size_t>(row)];
+    if (r.locks.size() < m_columns.size())
+        r.locks.resize(m_columns.size(), -1);
+    r.locks[static_cast<std::size_t>(col)] = locked ? static_cast<signed char>(*locked ? 1 : 0) : -1;
+    if (!m_loading)
+        Q_EMIT dataChanged(index(row, col), index(row, col), {Qt::BackgroundRole});
+}
+
+std::optional<bool> GridModel::cellLockOverride(int row, int col) const
+{
+    checkCell(row, col);
+    const Row &r = m_rows[static_cast<std::size_t>(row)];
+    if (static_cast<std::size_t>(col) >= r.locks.size() || r.locks[static_cast<std::size_t>(col)] < 0)
+        return std::nullopt;
+    return r.locks[static_cast<std::size_t>(col)] == 1;
+}
+
+bool GridModel::cellEditable(int row, int col) const
+{
+    if (row >= dataRowCount())
+        return !column(col).locked;
+    if (const auto own = cellLockOverride(row, col))
+        return !*own;
+    return !column(col).locked;
+}
+
+void GridModel::setLockColors(const QColor &locked, const QColor &unlocked)
+{
+    m_lockedColor = locked;
+    m_unlockedColor = unlocked;
 }
 
 void GridModel::clearRows()
@@ -326,6 +397,13 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(qtAlign(c.alignment));
     case Qt::BackgroundRole: {
+        if (!newRow) {
+            if (const auto own = cellLockOverride(row, col)) {
+                const QColor color = *own ? m_lockedColor : m_unlockedColor;
+                if (color.isValid())
+                    return color;
+            }
+        }
         if (!c.styleSet.isEmpty() && m_styleSets.contains(c.styleSet) && m_styleSets.value(c.styleSet).first.isValid())
             return m_styleSets.value(c.styleSet).first;
         return c.backColor.isValid() ? QVariant(c.backColor) : QVariant();
@@ -353,9 +431,9 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         return false;
     const int col = index.column();
     const GridColumn &c = m_columns[static_cast<std::size_t>(col)];
-    if (c.locked)
-        return false;
     int row = index.row();
+    if (!cellEditable(row, col))
+        return false;
     if (role == Qt::CheckStateRole && c.style == gsCheckBox) {
         if (row >= dataRowCount())
             return false;
@@ -420,7 +498,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
         return Qt::NoItemFlags;
     const GridColumn &c = m_columns[static_cast<std::size_t>(index.column())];
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    if (!c.locked)
+    if (cellEditable(index.row(), index.column()))
         f |= c.style == gsCheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;
 }

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QTableView>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -94,6 +95,19 @@ public:
     [[nodiscard]] QString cellPicture(int row, int col) const;
     void setCellPicture(int row, int col, const QString &imageKey);
     void clearRows();
+    // Removes the data row at a position (error 9 when there is none).
+    void removeDataRow(int row);
+    // Moves the data row at `from` to position `to` (both 0-based data rows; error 9 when either
+    // is out of range); the rows between shift by one and keep their keys.
+    void moveDataRow(int from, int to);
+    // A cell's own lock, over its column's: locked cells are read-only and show the locked
+    // colour, unlocked ones are editable with the unlocked colour; nullopt follows the column.
+    void setCellLocked(int row, int col, std::optional<bool> locked);
+    [[nodiscard]] std::optional<bool> cellLockOverride(int row, int col) const;
+    // Whether a cell can be edited: its own lock, else its column's.
+    [[nodiscard]] bool cellEditable(int row, int col) const;
+    // Background colours of cells with their own lock (default: the tooltip and base colours).
+    void setLockColors(const QColor &locked, const QColor &unlocked);
     void beginLoad();
     void endLoad();
 
@@ -129,6 +143,7 @@ private:
         qint32 key = 0;
         std::vector<lx::Variant> cells;
         std::vector<QString> pictures;  // empty unless a cell has a picture
+        std::vector<signed char> locks; // empty unless a cell has its own lock: -1 none, 0, 1
     };
     void columnChanged(int index);
     void checkCell(int row, int col) const;
@@ -143,6 +158,8 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     ImageList *m_images = nullptr;
     QHash<QString, std::pair<QColor, QColor>> m_styleSets;
+    QColor m_lockedColor;
+    QColor m_unlockedColor;
 };
 
 class Grid : public QTableView
