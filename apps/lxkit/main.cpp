@@ -30,6 +30,10 @@ namespace lxkit {
 int cmdControl(Args &args);
 }
 
+namespace lxkit {
+int cmdStrati(Args &args);
+}
+
 namespace {
 
 struct Command
@@ -65,6 +69,8 @@ const Command commands[] = {
     {"window", lxkit::cmdWindow, "window about|splash|info|studio [--set NAME=VALUE]... [--answer A]... --png FILE", true},
     {"control", lxkit::cmdControl,
      "control ulxText|ulxBar|ulxSlide|ulxToolTip|calendar [--props-in F] [--props-out F] [--answer A]... [--png FILE] --script FILE", true},
+    {"strati", lxkit::cmdStrati,
+     "strati --db FILE --main TABLE --layers TABLE --code N [--archives DIR] [--props-in F] [--props-out F] [--answer A]... [--png FILE] --script FILE", true},
 };
 
 void printUsage(FILE *to)
