@@ -2,10 +2,12 @@
 #include "cli.h"
 #include "layerjob.h"
 
+#include "kit/layers/ulxstrati.h"
 #include "platform/core/error.h"
 #include "platform/core/format.h"
 #include "platform/db/engine.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
@@ -13,6 +15,32 @@
 #include <cstdio>
 
 namespace lxkit {
+
+namespace {
+
+// The layer editor on sample structure 1 as a host shows it, the lists opened at the code
+// search of a graphite EPS board, written to strati.png.
+void drawEditor(const QString &outDir, const QString &database)
+{
+    LxKit::ulxStrati editor;
+    editor.setAttribute(Qt::WA_DontShowOnScreen);
+    editor.setAutoOpen(true);
+    editor.resize(900, 600);
+    editor.show();
+    QApplication::processEvents();
+    editor.setDatabaseName(QFileInfo(database).absoluteFilePath());
+    editor.setMainTable(QStringLiteral("Strutture"));
+    editor.setLayerTable(QStringLiteral("Strati"));
+    editor.setStrCode(1);
+    editor.FindCode(QStringLiteral("q3102"));
+    QApplication::processEvents();
+    const QString png = QDir(outDir).filePath(QStringLiteral("strati.png"));
+    writePngFile(editor.grab().toImage(), png);
+    std::printf("%s: editor della struttura 1 (%d strati, spessore %s mm)\n", png.toUtf8().constData(),
+                editor.LayerCount(), editor.Thickness().toUtf8().constData());
+}
+
+} // namespace
 
 int demoLayers(const QString &outDir, const QString &database)
 {
@@ -98,6 +126,7 @@ int demoLayers(const QString &outDir, const QString &database)
     const QString path = QDir(outDir).filePath(QStringLiteral("strutture.txt"));
     writeOutputFile(path, text.toUtf8());
     std::printf("%s: %d strutture\n", path.toUtf8().constData(), static_cast<int>(structures.size()));
+    drawEditor(outDir, database);
     return static_cast<int>(structures.size());
 }
 
