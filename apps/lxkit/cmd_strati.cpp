@@ -310,13 +310,22 @@ public:
 
     lx::host::Answer show(const lx::host::MessageRequest &request) override
     {
-        const lx::host::Answer a = console.show(request);
-        m_record.boxes.append(QJsonObject{{u"line"_s, m_record.line},
-                                          {u"text"_s, request.text},
-                                          {u"title"_s, request.title},
-                                          {u"icon"_s, lx::host::iconName(request.icon)},
-                                          {u"answer"_s, lx::host::answerName(a)}});
-        return a;
+        QJsonObject box{{u"line"_s, m_record.line},
+                        {u"text"_s, request.text},
+                        {u"title"_s, request.title},
+                        {u"icon"_s, lx::host::iconName(request.icon)}};
+        try {
+            const lx::host::Answer a = console.show(request);
+            box.insert(u"answer"_s, lx::host::answerName(a));
+            m_record.boxes.append(box);
+            return a;
+        } catch (const lx::Error &e) {
+            // An --answer that is not one of the box's buttons: the box is listed all the same.
+            box.insert(u"answer"_s, QJsonValue::Null);
+            box.insert(u"error"_s, e.Description());
+            m_record.boxes.append(box);
+            throw;
+        }
     }
 
 private:

@@ -203,6 +203,45 @@ private Q_SLOTS:
         QVERIFY2(eventsNamed(o, u"Error"_s).isEmpty(), qPrintable(r.out));
     }
 
+    // Every sample structure, set up as its host would set it, computes what lxkit uvalue
+    // computes from the same rows.
+    void resultsEqualUvalue_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("insulated brick wall") << 1 << QStringList{} << QStringList{};
+        QTest::newRow("unventilated cavity") << 2 << QStringList{} << QStringList{};
+        QTest::newRow("ventilated facade") << 3 << QStringList{} << QStringList{};
+        QTest::newRow("radiant floor")
+            // The covering flag acts from the next calculation, which the type and face settings run.
+            << 4 << QStringList{uR"(["set", "Rivestimento", true])"_s, uR"(["set", "StructType", 2])"_s, uR"(["set", "External", false])"_s}
+            << QStringList{u"--structtype"_s, u"2"_s, u"--internal"_s, u"--rivestimento"_s};
+        QTest::newRow("ceiling") << 5 << QStringList{uR"(["set", "StructType", 3])"_s} << QStringList{u"--structtype"_s, u"3"_s};
+        QTest::newRow("slightly ventilated cavity") << 6 << QStringList{} << QStringList{};
+    }
+    void resultsEqualUvalue()
+    {
+        QFETCH(int, code);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, options);
+        const QString db = job();
+        const Result r = strati(db, code, lines);
+        QVERIFY2(r.code == 0, qPrintable(r.err + r.out));
+        const Result u = run(QStringList{u"uvalue"_s, u"--db"_s, db, u"--layers"_s, u"Strati"_s, u"--code"_s,
+                                         QString::number(code)} + options);
+        QVERIFY2(u.code == 0, qPrintable(u.err));
+        const QJsonObject results = r.json.value(u"results"_s).toObject();
+        QCOMPARE(results.value(u"Thickness"_s).toString(), u.json.value(u"Thickness"_s).toString());
+        for (const char *key : {"Trasmittanza", "MassaSup", "Permeanza95", "TrasmPannUp", "TrasmPannDown"})
+            QVERIFY2(sameSingle(results.value(QLatin1String(key)), u.json.value(QLatin1String(key))),
+                     qPrintable(u"%1: editor %2, uvalue %3"_s.arg(QLatin1String(key))
+                                    .arg(results.value(QLatin1String(key)).toDouble(), 0, 'g', 9)
+                                    .arg(u.json.value(QLatin1String(key)).toDouble(), 0, 'g', 9)));
+        if (code == 4)
+            QVERIFY(results.value(u"TrasmPannUp"_s).toDouble() > 0);
+    }
+
     void loadedCells()
     {
         const Result r = strati(job(), 1, {});
