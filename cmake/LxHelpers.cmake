@@ -12,6 +12,17 @@ function(lx_target_defaults target)
                                                QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING)
 endfunction()
 
+# Headers install under include/lx, keeping their folders: hosts write #include "kit/..." as Lx's
+# own sources do.
+set(LX_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/lx)
+
+# The public include folders of a library: the source tree (and its generated headers) when
+# built, include/lx when installed.
+function(lx_target_includes target)
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+                                              $<INSTALL_INTERFACE:${LX_INSTALL_INCLUDEDIR}> ${ARGN})
+endfunction()
+
 # A module of the platform: a shared library with its own alias. Shared, not static: the
 # components (LxKit, LxChart, LxJobs) and the tool all use the same platform state (the current
 # locale, message service, event log, database engine), which must exist once per process.
@@ -19,7 +30,7 @@ function(lx_add_module target alias)
   cmake_parse_arguments(M "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${target} SHARED ${M_SOURCES})
   add_library(${alias} ALIAS ${target})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  lx_target_includes(${target})
   target_link_libraries(${target} PUBLIC ${M_PUBLIC_LIBS} PRIVATE ${M_PRIVATE_LIBS})
   lx_target_defaults(${target})
 endfunction()

@@ -1,5 +1,6 @@
 // lxkit demo: runs what the kit offers on the sample catalogue and writes the results to a folder.
 #include "cli.h"
+#include "datafolders.h"
 
 #include "platform/core/datetime.h"
 #include "platform/core/error.h"
@@ -56,7 +57,7 @@ QString demoJobs(const QString &outDir);
 int cmdDemo(Args &args)
 {
     QString out = QStringLiteral("build/demo");
-    QString data = QStringLiteral(LX_DATA_DIR);
+    QString data = dataFolder();
     while (!args.atEnd()) {
         const QString a = args.take();
         if (a == QLatin1String("--out"))
@@ -127,9 +128,10 @@ int cmdDemo(Args &args)
     writeOutputFile(path, text.toUtf8());
     std::printf("%s: %d materiali, %d esclusi\n", path.toUtf8().constData(), listed,
                 static_cast<int>(skipped.size()));
-    demoLayers(out, QStringLiteral(LX_SAMPLE_DB_DIR "/layers.db"));
-    demoGlaser(out, QStringLiteral(LX_SAMPLE_DB_DIR "/layers.db"));
-    demoReport(out, QStringLiteral(LX_SAMPLE_DB_DIR));
+    const QString samples = sampleFolder();
+    demoLayers(out, samples + QStringLiteral("/layers.db"));
+    demoGlaser(out, samples + QStringLiteral("/layers.db"));
+    demoReport(out, samples);
     demoChart(out);
     demoControls(out);
     demoJobs(out);

@@ -3,6 +3,7 @@
 // job database's layer table or from a CSV file; the Glaser diagram and the temperature profile
 // of one month drawn with the chart control.
 #include "cli.h"
+#include "datafolders.h"
 #include "layerjob.h"
 #include "study.h"
 
@@ -189,7 +190,7 @@ StructureStudy studyStructure(const QString &database, qint32 code, const QStrin
 
 void demoGlaser(const QString &outDir, const QString &database)
 {
-    const QString climate = QStringLiteral(LX_DATA_DIR "/climate/milano.csv");
+    const QString climate = dataFolder() + QStringLiteral("/climate/milano.csv");
     if (!QFileInfo::exists(database)) {
         std::printf("%s: assente, verifica di Glaser non eseguita\n", database.toUtf8().constData());
         return;

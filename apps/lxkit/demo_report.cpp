@@ -1,6 +1,7 @@
 // lxkit demo, report document: the sample banded report (with a bar chart drawn at print time)
 // and the sample table, written as one RTF document.
 #include "cli.h"
+#include "datafolders.h"
 #include "study.h"
 
 #include "kit/report/lxrtf.h"
@@ -109,7 +110,7 @@ QString demoReport(const QString &outDir, const QString &sampleDir)
     std::optional<StructureStudy> study;
     const QString layers = QDir(sampleDir).filePath(QStringLiteral("layers.db"));
     if (QFileInfo::exists(layers))
-        study = studyStructure(layers, 1, QStringLiteral(LX_DATA_DIR "/climate/milano.csv"), 1);
+        study = studyStructure(layers, 1, dataFolder() + QStringLiteral("/climate/milano.csv"), 1);
     QObject::connect(&rtf, &LxKit::LxRTF::OnText, &rtf, [&](LxKit::RsPtr &recRpt, LxKit::RsPtr &, lx::Variant &caption) {
         const QString link = recRpt->Fields(QStringLiteral("Link")).Value().toString();
         if (link == QLatin1String("studio"))

@@ -4,14 +4,13 @@
 #include "kit/archives/lxditte_p.h"
 #include "kit/library/modctrl.h"
 
+#include "platform/core/installpaths_p.h"
 #include "platform/host/eventlog.h"
 
 #include <QFileInfo>
 #include <QLibrary>
 #include <QList>
 #include <QPair>
-
-#include <dlfcn.h>
 
 #include <vector>
 
@@ -53,13 +52,14 @@ QString archiveLibraryPath()
     const QString env = qEnvironmentVariable("LX_ARCHIVE_LIB");
     if (!env.isEmpty())
         return env;
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void *>(&archiveLibraryPath), &info) && info.dli_fname) {
-        const QString beside = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QStringLiteral("/libLxArchive.so");
-        if (QFileInfo::exists(beside))
-            return beside;
-    }
-    return QStringLiteral(LX_ARCHIVE_BUILD_LIB);
+    const QString binary = lx::paths::binaryFolder(reinterpret_cast<void *>(&archiveLibraryPath));
+    const QString beside = lx::paths::resolve(binary, QStringLiteral("libLxArchive.so"));
+    if (!beside.isEmpty() && QFileInfo::exists(beside))
+        return beside;
+    // In the build tree the library sits in a folder of its own (a path relative to the tree's
+    // root: no absolute path of the build is compiled in).
+    const QString built = lx::paths::resolve(lx::paths::buildTreeRoot(binary), QStringLiteral(LX_ARCHIVE_BUILD_LIB));
+    return built.isEmpty() ? beside : built;
 }
 
 const ArchiveApi *archiveApi(QString *error)

@@ -1,5 +1,6 @@
 // The archive files: folders, table descriptions, filter and order texts, reading and saving.
 #include "platform/archive/archivestore_p.h"
+#include "platform/core/installpaths_p.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QSet>
 #include <QStandardPaths>
 
-#include <dlfcn.h>
 #include <sqlite3.h>
 
 #include <array>
@@ -114,14 +114,14 @@ QString vendorFolder()
     const QString env = qEnvironmentVariable("LX_ARCHIVE_VENDOR_DIR");
     if (!env.isEmpty())
         return env;
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void *>(&vendorFolder), &info) && info.dli_fname) {
-        const QString installed = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath()
-                                  + QStringLiteral("/../share/lx/archives");
-        if (QFileInfo(installed).isDir())
-            return QDir::cleanPath(installed);
-    }
-    return QStringLiteral(LXARCHIVE_BUILD_VENDOR_DIR);
+    // Installed: the data folder of the prefix this library sits in. Built: the build tree's
+    // archives. Both are paths relative to the binary, so a moved installation still works.
+    const QString binary = lx::paths::binaryFolder(reinterpret_cast<void *>(&vendorFolder));
+    const QString installed = lx::paths::resolve(binary, QStringLiteral(LXARCHIVE_INSTALLED_VENDOR_DIR));
+    if (!installed.isEmpty() && QFileInfo(installed).isDir())
+        return installed;
+    const QString built = lx::paths::resolve(lx::paths::buildTreeRoot(binary), QStringLiteral(LXARCHIVE_BUILD_VENDOR_DIR));
+    return built.isEmpty() ? installed : built;
 }
 
 QString userFolder()
