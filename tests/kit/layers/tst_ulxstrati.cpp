@@ -4,6 +4,7 @@
 // the menu, ReadOnly, the property rules, persistence in the property bag and the events. The
 // results are checked against LayerCalculation run on the same rows.
 #include "kit/archives/lxditte.h"
+#include "kit/archives/lxditte_p.h"
 #include "kit/layers/layerrows.h"
 #include "kit/layers/ulxstrati.h"
 #include "kit/layers/uvalue.h"
@@ -500,6 +501,8 @@ private Q_SLOTS:
     {
         m_s.reset();
         m_dir.reset();
+        // An editor that opened the archives (AutoOpen) closes them when it ends.
+        QCOMPARE(archives::archiveUsers(), 0);
     }
 
     // ---------------------------------------------------------------- loading
@@ -727,6 +730,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("layerTable");
         QTest::newRow("edited in place") << 1 << 0 << u"Strati"_s;
         QTest::newRow("radiant panel floor") << 4 << 0 << u"Strati"_s;
+        QTest::newRow("cavity wall with an air layer") << 2 << 0 << u"Strati"_s;
         QTest::newRow("saved over another structure") << 1 << 5 << u"Strati"_s;
         QTest::newRow("layer table without CodFamiglia") << 1 << 0 << u"StratiSenzaFamiglia"_s;
     }
@@ -744,9 +748,14 @@ private Q_SLOTS:
                                     "Trasmittanza, PathFileImg, PassoMin, PassoMax, PassoStep"_s;
             QCOMPARE(sqlExec(m_db, create + u"; INSERT INTO %1 SELECT %2 FROM Strati;"_s.arg(layerTable, columns)), QString());
         }
+        // A description with the characters SQL text must quote.
+        QCOMPARE(sqlExec(m_db, u"UPDATE %1 SET Descr = Descr || ' d''\"angolo\"; -- /*' WHERE Codice = %2 AND Strato = 1"_s
+                                   .arg(layerTable).arg(code)),
+                 QString());
         QVERIFY(showEditor(*m_s));
         open(*m_s, code, {}, layerTable);
         QVERIFY(m_s->LayerCount() > 2);
+        QVERIFY(textOf(m_s->layerCell(1, u"Descr"_s)).endsWith(u" d'\"angolo\"; -- /*"_s));
         // Edits: a thickness typed, a material with an image path added, a move and a removal.
         int free = 1;
         while (free < m_s->LayerCount() && !m_s->layerCellEditable(free, u"Spessore"_s))
@@ -1217,11 +1226,11 @@ private Q_SLOTS:
         QVERIFY2(m_errors.isEmpty(), qPrintable(errorTexts().join(u'\n')));
         const QString results = resultsDiffer(*m_s, snapshot(*m_s));
         QVERIFY2(results.isEmpty(), qPrintable(results));
-        // The commands that change the layers or the element change the result.
-        if (command != u"MoveUp"_s && command != u"MoveDown"_s)
-            QVERIFY2(rowsDiffer(m_s->layerRows(), before) != QString() || m_s->Trasmittanza() != uBefore
-                         || command == u"StructType"_s,
-                     "nothing changed");
+        // A change of the element changes the result; any other command changes the rows.
+        if (command == u"StructType"_s || command == u"External"_s)
+            QVERIFY(m_s->Trasmittanza() != uBefore);
+        else
+            QVERIFY(!rowsDiffer(m_s->layerRows(), before).isEmpty());
         // Whatever the rows, the row numbers of the thickness locks follow them.
         for (int r = 1; r <= m_s->LayerCount(); ++r)
             QCOMPARE(m_s->layerCellEditable(r, u"Spessore"_s), !(lx::valComma(m_s->layerCell(r, u"SpessoreStd"_s)) > 0));
@@ -1695,6 +1704,7 @@ private Q_SLOTS:
         QCOMPARE(other->AppType(), int(Rumore));
         QVERIFY(other->AutoOpen());
         QVERIFY(!other->Enabled());
+        QVERIFY(!other->isEnabled());
         QVERIFY(!other->External());
         QVERIFY(!other->GridVisible());
         QVERIFY(other->Numbers());
@@ -1713,6 +1723,47 @@ private Q_SLOTS:
         results = resultsDiffer(*other, tableRows(m_db, 4));
         QVERIFY2(results.isEmpty(), qPrintable(results));
         QVERIFY(other->TrasmPannUp() > 0);
+    }
+
+    // The side tabs: the maker's caption can be changed, the user's is fixed.
+    void sideTabs()
+    {
+        QCOMPARE(m_s->tabLxUs().count(), 2);
+        QCOMPARE(m_s->tabLxUs().tabText(0), u"Quelvara"_s);
+        QCOMPARE(m_s->tabLxUs().tabText(1), u"Utente"_s);
+        m_s->setStrArcName(u"Catalogo"_s);
+        QCOMPARE(m_s->tabLxUs().tabText(0), u"Catalogo"_s);
+        QCOMPARE(m_s->tabLxUs().tabText(1), u"Utente"_s);
+    }
+
+    // The editor opens the job database in a workspace of its own: the host's connections to
+    // the same file, and a workspace of the host named "LX", stay open through loads and saves.
+    void hostConnectionsStayOpen()
+    {
+        auto &engine = lx::db::Engine::instance();
+        auto hostDb = engine.Workspaces(Variant(std::int32_t{0}))->OpenDatabase(m_db);
+        auto lxWorkspace = engine.CreateWorkspace(u"LX"_s, u"Admin"_s, QString(), lx::db::dbUseJet);
+        engine.AppendWorkspace(lxWorkspace);
+        auto lxDb = lxWorkspace->OpenDatabase(m_db);
+        const int workspaces = engine.WorkspaceCount();
+
+        open(*m_s, 1);
+        m_s->setStrCode(2);
+        QVERIFY(m_s->SaveStr(3));
+        m_s->setDatabaseName(m_dir->filePath(u"manca.db"_s));
+        m_s.reset();
+
+        QCOMPARE(engine.WorkspaceCount(), workspaces);
+        QCOMPARE(engine.Workspaces(Variant(u"LX"_s))->Name(), u"LX"_s);
+        for (const auto &db : {hostDb, lxDb}) {
+            QVERIFY(db->isOpen());
+            auto rs = db->OpenRecordset(u"SELECT COUNT(*) FROM Strati WHERE Codice = 3"_s);
+            QCOMPARE(rs->Fields(0).Value().toLong(), 6);
+            rs->Close();
+        }
+        lxDb->Close();
+        hostDb->Close();
+        lxWorkspace->Close();
     }
 
     // The Error event: a failing step reaches the host with its routine, and the answer Retry
