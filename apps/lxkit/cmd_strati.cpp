@@ -32,6 +32,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace lxkit {
 
@@ -86,46 +87,45 @@ struct Property
     std::function<QJsonValue(const ulxStrati &)> get;   // empty for the write-only ones
 };
 
+// A property from its setter (a whole number, a boolean or a text) and its getter.
+template <typename Arg, typename Value = int>
+Property property(const QString &name, void (ulxStrati::*setter)(Arg), Value (ulxStrati::*getter)() const = nullptr)
+{
+    using T = std::decay_t<Arg>;
+    const Kind kind = std::is_same_v<T, bool> ? Kind::Boolean : std::is_same_v<T, QString> ? Kind::Text : Kind::Whole;
+    Property p{name, kind, [setter](ulxStrati &c, const QJsonValue &v) {
+                   if constexpr (std::is_same_v<T, bool>)
+                       (c.*setter)(v.toBool());
+                   else if constexpr (std::is_same_v<T, QString>)
+                       (c.*setter)(v.toString());
+                   else
+                       (c.*setter)(T(v.toDouble()));
+               }, {}};
+    if (getter)
+        p.get = [getter](const ulxStrati &c) { return QJsonValue((c.*getter)()); };
+    return p;
+}
+
 const QList<Property> &properties()
 {
-    const auto whole = [](void (ulxStrati::*setter)(int), int (ulxStrati::*getter)() const) {
-        return std::pair{std::function<void(ulxStrati &, const QJsonValue &)>(
-                             [setter](ulxStrati &c, const QJsonValue &v) { (c.*setter)(int(v.toDouble())); }),
-                         std::function<QJsonValue(const ulxStrati &)>([getter](const ulxStrati &c) { return QJsonValue((c.*getter)()); })};
-    };
-    const auto flag = [](void (ulxStrati::*setter)(bool), bool (ulxStrati::*getter)() const) {
-        return std::pair{std::function<void(ulxStrati &, const QJsonValue &)>(
-                             [setter](ulxStrati &c, const QJsonValue &v) { (c.*setter)(v.toBool()); }),
-                         std::function<QJsonValue(const ulxStrati &)>([getter](const ulxStrati &c) { return QJsonValue((c.*getter)()); })};
-    };
-    const auto text = [](void (ulxStrati::*setter)(const QString &), QString (ulxStrati::*getter)() const) {
-        return std::pair{std::function<void(ulxStrati &, const QJsonValue &)>(
-                             [setter](ulxStrati &c, const QJsonValue &v) { (c.*setter)(v.toString()); }),
-                         getter ? std::function<QJsonValue(const ulxStrati &)>([getter](const ulxStrati &c) { return QJsonValue((c.*getter)()); })
-                                : std::function<QJsonValue(const ulxStrati &)>()};
-    };
-    const auto make = [](const QString &name, Kind kind, const auto &pair) {
-        return Property{name, kind, pair.first, pair.second};
-    };
     static const QList<Property> list = {
-        make(u"AppType"_s, Kind::Whole, whole(&ulxStrati::setAppType, &ulxStrati::AppType)),
-        make(u"AutoOpen"_s, Kind::Boolean, flag(&ulxStrati::setAutoOpen, &ulxStrati::AutoOpen)),
-        make(u"DatabaseName"_s, Kind::Text, text(&ulxStrati::setDatabaseName, &ulxStrati::DatabaseName)),
-        make(u"MainTable"_s, Kind::Text, text(&ulxStrati::setMainTable, &ulxStrati::MainTable)),
-        make(u"LayerTable"_s, Kind::Text, text(&ulxStrati::setLayerTable, &ulxStrati::LayerTable)),
-        make(u"Password"_s, Kind::Text, text(&ulxStrati::setPassword, nullptr)),
-        Property{u"StrCode"_s, Kind::Whole, [](ulxStrati &c, const QJsonValue &v) { c.setStrCode(qint32(v.toDouble())); },
-                 [](const ulxStrati &c) { return QJsonValue(c.StrCode()); }},
-        make(u"ReadOnly"_s, Kind::Boolean, flag(&ulxStrati::setReadOnly, &ulxStrati::ReadOnly)),
-        make(u"GridVisible"_s, Kind::Boolean, flag(&ulxStrati::setGridVisible, &ulxStrati::GridVisible)),
-        make(u"Numbers"_s, Kind::Boolean, flag(&ulxStrati::setNumbers, &ulxStrati::Numbers)),
-        make(u"Vertical"_s, Kind::Boolean, flag(&ulxStrati::setVertical, &ulxStrati::Vertical)),
-        make(u"StructType"_s, Kind::Whole, whole(&ulxStrati::setStructType, &ulxStrati::StructType)),
-        make(u"External"_s, Kind::Boolean, flag(&ulxStrati::setExternal, &ulxStrati::External)),
-        make(u"Rivestimento"_s, Kind::Boolean, flag(&ulxStrati::setRivestimento, &ulxStrati::Rivestimento)),
-        make(u"Enabled"_s, Kind::Boolean, flag(&ulxStrati::setEnabledState, &ulxStrati::Enabled)),
-        make(u"MsgTitle"_s, Kind::Text, text(&ulxStrati::setMsgTitle, &ulxStrati::MsgTitle)),
-        make(u"StrArcName"_s, Kind::Text, text(&ulxStrati::setStrArcName, nullptr)),
+        property(u"AppType"_s, &ulxStrati::setAppType, &ulxStrati::AppType),
+        property(u"AutoOpen"_s, &ulxStrati::setAutoOpen, &ulxStrati::AutoOpen),
+        property(u"DatabaseName"_s, &ulxStrati::setDatabaseName, &ulxStrati::DatabaseName),
+        property(u"MainTable"_s, &ulxStrati::setMainTable, &ulxStrati::MainTable),
+        property(u"LayerTable"_s, &ulxStrati::setLayerTable, &ulxStrati::LayerTable),
+        property(u"Password"_s, &ulxStrati::setPassword),
+        property(u"StrCode"_s, &ulxStrati::setStrCode, &ulxStrati::StrCode),
+        property(u"ReadOnly"_s, &ulxStrati::setReadOnly, &ulxStrati::ReadOnly),
+        property(u"GridVisible"_s, &ulxStrati::setGridVisible, &ulxStrati::GridVisible),
+        property(u"Numbers"_s, &ulxStrati::setNumbers, &ulxStrati::Numbers),
+        property(u"Vertical"_s, &ulxStrati::setVertical, &ulxStrati::Vertical),
+        property(u"StructType"_s, &ulxStrati::setStructType, &ulxStrati::StructType),
+        property(u"External"_s, &ulxStrati::setExternal, &ulxStrati::External),
+        property(u"Rivestimento"_s, &ulxStrati::setRivestimento, &ulxStrati::Rivestimento),
+        property(u"Enabled"_s, &ulxStrati::setEnabledState, &ulxStrati::Enabled),
+        property(u"MsgTitle"_s, &ulxStrati::setMsgTitle, &ulxStrati::MsgTitle),
+        property(u"StrArcName"_s, &ulxStrati::setStrArcName),
     };
     return list;
 }
