@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the build tree into a temporary prefix and uses it as a host would: the installed
 # layout, no build or source path compiled into the installed binaries, a host built with CMake
-# (find_package(Lx)) and one built with pkg-config, both run offscreen, and the installed lxkit
-# finding the archive library, the maker's archives and the sample data of its installation.
-# Usage: tst_install.sh BUILD_DIR SOURCE_DIR CONSUMER_DIR SANITIZE(ON|OFF)
+# (find_package(Lx)) and one built with pkg-config, both run offscreen, Lx as a sub-project, the
+# Designer plugin in Qt's plugin folder, and the installed lxkit finding the archive library, the
+# maker's archives and the sample data of its installation.
+# Usage: tst_install.sh BUILD_DIR SOURCE_DIR CONSUMER_DIR SANITIZE(ON|OFF) DESIGNER(ON|OFF)
 set -euo pipefail
 
-build=$1 source=$2 consumer=$3 sanitize=$4
+build=$1 source=$2 consumer=$3 sanitize=$4 designer=$5
 work=$(mktemp -d "${TMPDIR:-/tmp}/lx-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -43,6 +44,16 @@ for f in "$libdir/libLxArchive.so" "$prefix/bin/lxkit" "$prefix/share/lx/archive
          "$libdir/pkgconfig/lx-chart.pc" "$libdir/pkgconfig/lx-jobs.pc"; do
   check "${f#"$prefix"/} not installed" test -f "$f"
 done
+
+# The Designer plugin, in Qt's plugin folder under the prefix, finds the installed libraries.
+plugin=$(find "$prefix" -path '*/plugins/designer/liblxdesigner.so' | head -n1)
+if [ -n "$plugin" ]; then
+  resolved=$(ldd "$plugin" | sed -n 's/.*libLxKit\.so\.0\.1 => \([^ ]*\).*/\1/p')
+  [ "$(realpath -m "$resolved")" = "$(realpath "$libdir/libLxKit.so.0.1")" ] \
+    || fail "the installed Designer plugin loads LxKit from '$resolved', not from the installation"
+elif [ "$designer" = ON ]; then
+  fail "the Designer plugin is not installed under plugins/designer"
+fi
 
 # No data location of the build or source tree compiled into the installed binaries: they look
 # for their files relative to their own. (Source file names kept for diagnostics, by assertions
