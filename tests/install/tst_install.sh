@@ -68,14 +68,33 @@ for bin in "$libdir"/lib*.so.0.1.0 "$libdir/libLxArchive.so" "$prefix/bin/lxkit"
   done
 done
 
-# The sanitizer run-time comes with the libraries when they were built with it.
-flags=()
-[ "$sanitize" = ON ] && flags=(-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined)
-cmake -S "$consumer" -B "$work/consumer" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" "${flags[@]}" \
+# A host built with CMake. Libraries built with the sanitizers bring their run-time into the
+# host's link through the package's targets (and the pkg-config files below): nothing is added here.
+cmake -S "$consumer" -B "$work/consumer" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
       >"$work/configure.log" 2>&1 || { cat "$work/configure.log" >&2; exit 1; }
 cmake --build "$work/consumer" >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
+if [ "$sanitize" = ON ]; then
+  grep -q 'fsanitize=address' "$work/consumer/build.ninja" || fail "the sanitized package does not link its run-time"
+fi
 "$work/consumer/consumer" "$prefix/share/lx/samples" "$work/chart.png" || fail "the CMake host failed"
 check "the CMake host wrote no chart picture" test -s "$work/chart.png"
+
+# The package refuses another minor version and an unknown component.
+mkdir -p "$work/refuse"
+cat >"$work/refuse/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.24)
+project(Refuse LANGUAGES CXX)
+find_package(Lx 0.2 QUIET)
+message(STATUS "minor 0.2 found: ${Lx_FOUND}")
+find_package(Lx 0.1 QUIET COMPONENTS Kit Nope)
+message(STATUS "component Nope found: ${Lx_FOUND}")
+find_package(Lx 0.1 QUIET COMPONENTS Kit Chart Jobs)
+message(STATUS "components Kit Chart Jobs found: ${Lx_FOUND}")
+CMAKE
+refuse=$(cmake -S "$work/refuse" -B "$work/refuse-build" -DCMAKE_PREFIX_PATH="$prefix" 2>&1) || fail "refusal check: $refuse"
+grep -q 'minor 0.2 found: 0' <<<"$refuse" || fail "find_package(Lx 0.2) accepted 0.1"
+grep -q 'component Nope found: 0' <<<"$refuse" || fail "find_package(Lx COMPONENTS Nope) succeeded"
+grep -q 'components Kit Chart Jobs found: 1' <<<"$refuse" || fail "find_package(Lx COMPONENTS Kit Chart Jobs) failed: $refuse"
 
 # The same host built with pkg-config.
 export PKG_CONFIG_PATH=$libdir/pkgconfig
