@@ -18,6 +18,9 @@ check() { local what=$1; shift; "$@" >/dev/null 2>&1 || fail "$what"; }
 # Keep the environment of the tests from pointing the installation back at the build tree.
 unset LX_ARCHIVE_VENDOR_DIR LX_ARCHIVE_LIB LX_DATA_DIR LX_SAMPLE_DIR
 export QT_QPA_PLATFORM=offscreen
+# The user's archives and settings of the programs run here stay in the temporary folder.
+export LX_ARCHIVE_DIR=$work/user LX_SETTINGS_DIR=$work/settings
+mkdir -p "$work/user" "$work/settings"
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log" >&2; exit 1; }
 libdir=$(cd "$prefix" && find . -name libLxKit.so -printf '%h\n' | head -n1)
@@ -124,8 +127,7 @@ fi
 
 # The installed tool: the archive library and the maker's archives of its installation.
 printf '%s\n' '["arcOpen"]' '["arcOpenSingle", 22]' '["arcCloseSingle", 22]' '["arcClose"]' >"$work/ditte.txt"
-mkdir -p "$work/user"
-out=$(LX_ARCHIVE_DIR=$work/user "$prefix/bin/lxkit" call --class LxDitte --script "$work/ditte.txt" 2>&1) \
+out=$("$prefix/bin/lxkit" call --class LxDitte --script "$work/ditte.txt" 2>&1) \
   || fail "installed lxkit call LxDitte failed: $out"
 [ "$(grep -c '"result":true' <<<"$out")" -eq 4 ] || fail "installed lxkit did not open archive 22: $out"
 
@@ -138,5 +140,13 @@ for f in strati.png glaser.png relazione.rtf; do
   check "installed lxkit demo wrote no $f" test -s "$work/demo/$f"
 done
 
-[ $failed -eq 0 ] && echo "installed into $prefix and used: ok"
+# A moved installation still finds its libraries, archives and sample data.
+mv "$prefix" "$work/moved"
+out=$("$work/moved/bin/lxkit" call --class LxDitte --script "$work/ditte.txt" 2>&1) \
+  || fail "moved lxkit call LxDitte failed: $out"
+[ "$(grep -c '"result":true' <<<"$out")" -eq 4 ] || fail "moved lxkit did not open archive 22: $out"
+out=$(cd "$work" && "$work/moved/bin/lxkit" demo --out "$work/demo-moved" 2>&1) || fail "moved lxkit demo failed: $out"
+grep -q 'assente' <<<"$out" && fail "moved lxkit demo misses sample data: $out"
+
+[ $failed -eq 0 ] && echo "installed, used and moved: ok"
 exit $failed
