@@ -6,6 +6,7 @@
 #include "kit/archives/lxditte.h"
 #include "kit/archives/lxditte_p.h"
 #include "kit/layers/layerrows.h"
+#include "kit/layers/ulxpattern.h"
 #include "kit/layers/ulxstrati.h"
 #include "kit/layers/uvalue.h"
 
@@ -18,7 +19,9 @@
 #include "platform/widgets/grid.h"
 #include "platform/widgets/listview.h"
 #include "platform/widgets/tabstrip.h"
+#include "platform/widgets/twips.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -825,9 +828,11 @@ private Q_SLOTS:
         const QString before = dump(m_db);
         const bool saved = m_s->SaveStr(77);
         QCOMPARE(m_s->StrCode(), 77);
-        QVERIFY2(!m_errors.isEmpty() || !m_boxes.records().isEmpty(), "not reported");
         QCOMPARE(dump(m_db), before);
         QVERIFY(!saved);
+        QVERIFY(!m_errors.isEmpty());
+        QVERIFY2(m_errors.first().routine.startsWith(u"[SaveStr] "_s) && m_errors.first().routine.contains(u"Update Spessore totale"_s),
+                 qPrintable(errorTexts().join(u'\n')));
     }
 
     // ---------------------------------------------------------------- lists and search
@@ -993,7 +998,17 @@ private Q_SLOTS:
         QCOMPARE(key, qint16(0));
         QCOMPARE(codesOf(*m_s), kStructure1 + QStringList{u"q3204"_s});
         QCOMPARE(m_s->CurrentLayer(), 5);
-        // A key the list does not use is left as it is.
+        // The grid has taken the focus on the new layer's thickness: the digits typed and Enter
+        // set it, and on the last row the focus goes back to the code box for the next code.
+        QTRY_VERIFY(QApplication::focusWidget() && (QApplication::focusWidget() == &m_s->grdStrati()
+                                                    || m_s->grdStrati().isAncestorOf(QApplication::focusWidget())));
+        for (const char c : {'8', '0'})
+            QTest::keyClick(QApplication::focusWidget(), c);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(thicknessOf(*m_s, 5), 80.0);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&m_s->txtCodice()));
+        QTRY_COMPARE(m_s->Thickness(), u"455"_s);
+        // A key no part uses is left as it is.
         key = 65;
         m_s->KeyPressed(key);
         QCOMPARE(key, qint16(65));
@@ -1246,13 +1261,17 @@ private Q_SLOTS:
         QTest::addColumn<double>("thickness");
         QTest::addColumn<bool>("editable");
         QTest::addColumn<QString>("refusal");   // "-": the question may or may not come
-        QTest::newRow("standard thickness replaces") << u"q1203"_s << int(Answer::Yes) << u"q1203"_s << 120.0 << false << QString();
-        QTest::newRow("no standard thickness keeps the old") << u"q3204"_s << int(Answer::Yes) << u"q3204"_s << 100.0 << true << QString();
-        QTest::newRow("air layer keeps the old") << u"q3"_s << int(Answer::Yes) << u"q3"_s << 100.0 << true << QString();
-        QTest::newRow("answer No changes nothing") << u"q3204"_s << int(Answer::No) << u"q3101"_s << 100.0 << true << QString();
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("standard thickness replaces") << u"q1203"_s << int(Answer::Yes) << u"q1203"_s << 120.0 << false << QString() << QStringList{u"q4101"_s, u"q1205"_s, u"q1203"_s, u"q4102"_s};
+        QTest::newRow("no standard thickness keeps the old") << u"q3204"_s << int(Answer::Yes) << u"q3204"_s << 100.0 << true << QString() << QStringList{u"q4101"_s, u"q1205"_s, u"q3204"_s, u"q4102"_s};
+        QTest::newRow("air layer keeps the old") << u"q3"_s << int(Answer::Yes) << u"q3"_s << 100.0 << true << QString() << QStringList{u"q4101"_s, u"q1205"_s, u"q3"_s, u"q4102"_s};
+        QTest::newRow("answer No changes nothing") << u"q3204"_s << int(Answer::No) << u"q3101"_s << 100.0 << true << QString() << kStructure1;
         QTest::newRow("incomplete material keeps the row") << u"q3306"_s << int(Answer::Yes) << u"q3101"_s << 100.0 << true
-                                                           << u"Impossibile inserire il materiale selezionato"_s;
-        QTest::newRow("nothing selected keeps the row") << u"q3199"_s << int(Answer::Yes) << u"q3101"_s << 100.0 << true << u"-"_s;
+                                                           << u"Impossibile inserire il materiale selezionato"_s << kStructure1;
+        QTest::newRow("panel: pipe layer and insulation replace the row") << u"qp202"_s << int(Answer::Yes) << u"qp202"_s << 0.0 << false
+                                                                         << QString()
+                                                                         << QStringList{u"q4101"_s, u"q1205"_s, u"qp202"_s, u"q3403"_s, u"q4102"_s};
+        QTest::newRow("nothing selected keeps the row") << u"q3199"_s << int(Answer::Yes) << u"q3101"_s << 100.0 << true << u"-"_s << kStructure1;
     }
     void update()
     {
@@ -1262,6 +1281,7 @@ private Q_SLOTS:
         QFETCH(double, thickness);
         QFETCH(bool, editable);
         QFETCH(QString, refusal);
+        QFETCH(QStringList, codes);
         QVERIFY(showEditor(*m_s));
         open(*m_s, 1);
         m_s->FindCode(code);
@@ -1280,13 +1300,13 @@ private Q_SLOTS:
             if (!refusal.isEmpty())
                 QVERIFY2(m_boxes.records().last().request.text.startsWith(refusal), qPrintable(boxTexts().join(u'\n')));
         }
-        QCOMPARE(m_s->LayerCount(), 4);
+        QCOMPARE(codesOf(*m_s), codes);
         QCOMPARE(textOf(m_s->layerCell(3, u"CodMateriale"_s)), rowCode);
         QCOMPARE(thicknessOf(*m_s, 3), thickness);
         QCOMPARE(m_s->layerCellEditable(3, u"Spessore"_s), editable);
-        QCOMPARE(codesOf(*m_s).mid(0, 2), kStructure1.mid(0, 2));
-        QCOMPARE(textOf(m_s->layerCell(4, u"CodMateriale"_s)), u"q4102"_s);
-        QCOMPARE(m_s->CurrentLayer(), 3);
+        // (A panel adds its insulation below, which may become the current row.)
+        if (codes.size() == 4)
+            QCOMPARE(m_s->CurrentLayer(), 3);
         const QString results = resultsDiffer(*m_s, snapshot(*m_s));
         QVERIFY2(results.isEmpty(), qPrintable(results));
     }
@@ -1371,6 +1391,7 @@ private Q_SLOTS:
         QTest::newRow("locked column") << 3 << u"Descr"_s << u"Altro"_s << false
                                        << u"Polistirene espanso sinterizzato EPS 100 (20 kg/m³)"_s << u"375"_s;
         QTest::newRow("row that does not exist") << 9 << u"Spessore"_s << u"10"_s << false << QString() << u"375"_s;
+        QTest::newRow("not a number keeps the old value") << 3 << u"Spessore"_s << u"abc"_s << false << u"100,00"_s << u"375"_s;
     }
     void editCell()
     {
@@ -1714,15 +1735,84 @@ private Q_SLOTS:
         QCOMPARE(other->StructType(), 2);
         QCOMPARE(other->StrCode(), 4);
         QCOMPARE(codesOf(*other), codesOf(s));
-        // Rivestimento is read last and counts from the next calculation on.
-        other->setRivestimento(false);
-        QString results = resultsDiffer(*other, tableRows(m_db, 4));
-        QVERIFY2(results.isEmpty(), qPrintable(results));
-        other->setRivestimento(true);
-        other->setExternal(false);
-        results = resultsDiffer(*other, tableRows(m_db, 4));
+        // The restored control shows the results of all the restored properties, Rivestimento too.
+        const QString results = resultsDiffer(*other, tableRows(m_db, 4));
         QVERIFY2(results.isEmpty(), qPrintable(results));
         QVERIFY(other->TrasmPannUp() > 0);
+    }
+
+    // Texts follow the user's locale: with a point as decimal separator the total and the cells
+    // show a point.
+    void otherLocale()
+    {
+        lx::Locale::setCurrent(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        open(*m_s, 1);
+        const bool edited = m_s->editLayerCell(3, u"Spessore"_s, u"100.5"_s);
+        const QString shown = m_s->layerCellText(3, u"Spessore"_s);
+        const QString total = m_s->Thickness();
+        lx::Locale::setCurrent(QLocale(QLocale::Italian, QLocale::Italy));
+        QVERIFY(edited);
+        QCOMPARE(shown, u"100.50"_s);
+        QCOMPARE(total, u"375.5"_s);
+    }
+
+    // The parts' places: display only, the section alone and square across the width; read-only
+    // with the grid, the grid down to the bottom; editable, the section 2400 twips wide at the
+    // right, the grid at its left and the side tabs and lists below.
+    void layout_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("gridVisible");
+        QTest::newRow("editable") << false << true;
+        QTest::newRow("read-only with the grid") << true << true;
+        QTest::newRow("display only") << true << false;
+    }
+    void layout()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(bool, gridVisible);
+        open(*m_s, 1);
+        m_s->setReadOnly(readOnly);
+        m_s->setGridVisible(gridVisible);
+        m_s->resize(900, 700);
+        m_s->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_s.get()));
+        const auto place = [this](const QWidget &w) { return QRect(w.mapTo(m_s.get(), QPoint(0, 0)), w.size()); };
+        const QRect section = place(m_s->ulxSezione());
+        QCOMPARE(m_s->grdStrati().isVisible(), gridVisible);
+        QCOMPARE(m_s->lblThickness().isVisible(), gridVisible);
+        for (const QWidget *w : {static_cast<QWidget *>(&m_s->tabLxUs()), static_cast<QWidget *>(&m_s->tabArchivio()),
+                                 static_cast<QWidget *>(&m_s->lvwPagina()), static_cast<QWidget *>(&m_s->lvwDati()),
+                                 static_cast<QWidget *>(&m_s->txtCodice())})
+            QCOMPARE(w->isVisible(), !readOnly);
+        if (!gridVisible) {
+            QCOMPARE(section, QRect(0, 0, 900, 900));
+            return;
+        }
+        const int gap = lx::widgets::twipsToPixels(60);
+        QCOMPARE(section.width(), lx::widgets::twipsToPixels(2400));
+        QCOMPARE(section.height(), section.width());
+        QCOMPARE(section.left(), 900 - section.width() - gap);
+        const QRect grid = place(m_s->grdStrati());
+        QCOMPARE(grid.left(), 0);
+        QCOMPARE(grid.width(), section.left() - gap);
+        QVERIFY(place(m_s->lblThickness()).bottom() < section.top());
+        if (readOnly) {
+            QCOMPARE(grid.bottom(), 699);
+            return;
+        }
+        const QRect sides = place(m_s->tabLxUs());
+        QVERIFY(sides.top() > grid.bottom());
+        QVERIFY(place(m_s->txtCodice()).top() > section.bottom());
+        const QRect groups = place(m_s->lvwPagina());
+        const QRect items = place(m_s->lvwDati());
+        QCOMPARE(groups.left(), 0);
+        QCOMPARE(groups.width(), lx::widgets::twipsToPixels(3060));
+        QCOMPARE(items.left(), lx::widgets::twipsToPixels(3120));
+        QCOMPARE(items.right(), 899);
+        QVERIFY(groups.top() > sides.top());
+        QCOMPARE(groups.bottom(), 699);
+        QCOMPARE(items.bottom(), 699);
     }
 
     // The side tabs: the maker's caption can be changed, the user's is fixed.

@@ -191,12 +191,15 @@ class tst_UlxStratiFaults : public QObject
         return out.join(u'\n');
     }
 
-    // The failure was reported by the save itself (or by its opening of the database).
-    bool reportedBySave(bool openingToo) const
+    // The failure was reported by the save itself (or by its opening of the database), with the
+    // engine's error number and a description.
+    bool reportedBySave(bool openingToo, const QString &statement = {}) const
     {
-        for (const Event &e : m_errors)
-            if (e.routine.startsWith(u"[SaveStr]"_s) || (openingToo && e.routine.startsWith(u"[OpenDB]"_s)))
+        for (const Event &e : m_errors) {
+            const bool routine = e.routine.startsWith(u"[SaveStr] "_s) || (openingToo && e.routine.startsWith(u"[OpenDB] "_s));
+            if (routine && e.number != 0 && e.routine.size() > 10 && e.routine.contains(statement))
                 return true;
+        }
         return false;
     }
 
@@ -320,13 +323,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("begin");
         QTest::addColumn<bool>("openingToo");
-        QTest::newRow("reserved lock (BEGIN IMMEDIATE)") << QByteArray("BEGIN IMMEDIATE") << false;
-        QTest::newRow("exclusive lock (BEGIN EXCLUSIVE)") << QByteArray("BEGIN EXCLUSIVE") << true;
+        QTest::addColumn<QString>("statement");   // the statement the failure names
+        QTest::newRow("reserved lock (BEGIN IMMEDIATE)") << QByteArray("BEGIN IMMEDIATE") << false << u"Clear Strati"_s;
+        QTest::newRow("exclusive lock (BEGIN EXCLUSIVE)") << QByteArray("BEGIN EXCLUSIVE") << true << QString();
     }
     void lockedByAnotherUser()
     {
         QFETCH(QByteArray, begin);
         QFETCH(bool, openingToo);
+        QFETCH(QString, statement);
         lx::db::Engine::instance().setBusyTimeout(100);
         {
             OtherUser other(m_db, begin.constData());
@@ -335,7 +340,7 @@ private Q_SLOTS:
             t.start();
             QVERIFY(!m_s->SaveStr());
             QVERIFY2(t.elapsed() < 20000, "the editor waited far beyond its busy timeout");
-            QVERIFY2(reportedBySave(openingToo), qPrintable(errorTexts()));
+            QVERIFY2(reportedBySave(openingToo, statement), qPrintable(errorTexts()));
             other.release();
         }
         QCOMPARE(dump(m_db), m_before);
@@ -357,7 +362,7 @@ private Q_SLOTS:
         };
         QVERIFY2(m_s->SaveStr(), qPrintable(errorTexts()));
         QCOMPARE(asked, 1);
-        QVERIFY2(reportedBySave(false), qPrintable(errorTexts()));
+        QVERIFY2(reportedBySave(false, u"Clear Strati"_s), qPrintable(errorTexts()));
         QCOMPARE(structureOf(m_db, 1), kEdited);
     }
 
