@@ -48,6 +48,13 @@ for f in "$libdir/libLxArchive.so" "$prefix/bin/lxkit" "$prefix/share/lx/archive
   check "${f#"$prefix"/} not installed" test -f "$f"
 done
 
+# The installed headers are complete: together they compile with the installed include folder
+# alone (a public header that needed a private or uninstalled one would fail here).
+(cd "$prefix/include/lx" && find . -name '*.h' | sort | sed 's|^\./\(.*\)|#include "\1"|') >"$work/headers.cpp"
+# shellcheck disable=SC2046
+c++ -std=c++20 -fPIC -fsyntax-only "$work/headers.cpp" -I"$prefix/include/lx" $(pkg-config --cflags Qt6Widgets) \
+    2>"$work/headers.log" || { cat "$work/headers.log" >&2; fail "the installed headers do not compile on their own"; }
+
 # The Designer plugin, in Qt's plugin folder under the prefix, finds the installed libraries.
 plugin=$(find "$prefix" -path '*/plugins/designer/liblxdesigner.so' | head -n1)
 if [ -n "$plugin" ]; then
