@@ -14,6 +14,8 @@
 #include "platform/core/locale.h"
 #include "platform/core/numread.h"
 #include "platform/db/engine.h"
+#include "platform/gfx/picturebox.h"
+#include "platform/gfx/surface.h"
 #include "platform/host/messages.h"
 #include "platform/host/propertybag.h"
 #include "platform/widgets/grid.h"
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -689,9 +692,13 @@ private Q_SLOTS:
         open(*m_s, 1);
         const QString before = dump(m_db);
         m_s->setStrCode(code);
+        m_errors.clear();
         QVERIFY(!m_s->SaveStr());
         QCOMPARE(m_s->StrCode(), code);
         QCOMPARE(dump(m_db), before);
+        // The host is told why.
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors.first().routine.startsWith(u"[SaveStr] "_s), qPrintable(errorTexts().join(u'\n')));
     }
 
     // Without a database (or with a table name missing) there is nothing to save into.
@@ -704,6 +711,39 @@ private Q_SLOTS:
         QVERIFY(!m_s->SaveStr(1));
         QCOMPARE(m_s->StrCode(), 1);
         QCOMPARE(dump(m_db), dump(QStringLiteral(LX_SAMPLE_DB)));
+        // Each refusal is reported to the host.
+        QCOMPARE(m_errors.size(), 2);
+        for (const Event &e : std::as_const(m_errors))
+            QVERIFY2(e.routine.startsWith(u"[SaveStr] "_s), qPrintable(e.routine));
+    }
+
+    // The rows the table holds after the save are counted: a count that differs from the rows
+    // written is shown.
+    void saveCountsTheRows()
+    {
+        QCOMPARE(sqlExec(m_db, u"CREATE TRIGGER doppio AFTER INSERT ON Strati WHEN NEW.Strato = 1 "
+                               "BEGIN INSERT INTO Strati (Codice, Strato, CodMateriale) VALUES (NEW.Codice, 99, 'q3'); END"_s),
+                 QString());
+        open(*m_s, 1);
+        m_boxes.clear();
+        (void)m_s->SaveStr();
+        QVERIFY(!m_boxes.records().isEmpty());
+        QCOMPARE(m_boxes.records().first().request.text, u"Nell'operazione sono state coinvolte 5 righe anzichè 4."_s);
+        QCOMPARE(m_boxes.records().first().request.icon, lx::host::Icon::Critical);
+        QCOMPARE(m_boxes.records().first().request.title, kTitle);
+    }
+
+    // Setting StrCode reloads, also to the same code: unsaved edits are dropped.
+    void strCodeReloads()
+    {
+        open(*m_s, 1);
+        QVERIFY(m_s->editLayerCell(3, u"Spessore"_s, u"150"_s));
+        QCOMPARE(m_s->Thickness(), u"425"_s);
+        m_redraws = 0;
+        m_s->setStrCode(1);
+        QCOMPARE(thicknessOf(*m_s, 3), 100.0);
+        QCOMPARE(m_s->Thickness(), u"375"_s);
+        QVERIFY(m_redraws > 0);
     }
 
     // Saving an empty list removes the structure's layers and sets its Spessore to 0; the other
@@ -1813,6 +1853,107 @@ private Q_SLOTS:
         QVERIFY(groups.top() > sides.top());
         QCOMPARE(groups.bottom(), 699);
         QCOMPARE(items.bottom(), 699);
+    }
+
+    // "Cerca" searches the code box's text (at most 7 characters); a double click on a material
+    // inserts it; the preview shows the hatch of the material clicked.
+    void searchButtonAndPreview()
+    {
+        QVERIFY(showEditor(*m_s));
+        open(*m_s, 1);
+        QCOMPARE(m_s->txtCodice().maxLength(), 7);
+        const auto previewImage = [this] { return m_s->ulxPatternPreview().PictureBox()->surface().image(); };
+
+        m_s->txtCodice().setText(u"q1203"_s);
+        QTest::mouseClick(&m_s->cmdTrova(), Qt::LeftButton);
+        QCOMPARE(selectedKey(m_s->lvwDati()), u"a1203"_s);
+        const QImage hollowBrick = previewImage();
+
+        auto &items = m_s->lvwDati();
+        const auto clickItem = [&](const QString &key, bool twice) {
+            const QModelIndex index = items.model()->index(items.items().itemIndex(key) - 1, 1);
+            const QRect r = items.visualRect(index);
+            QVERIFY(!r.isEmpty());
+            if (twice)
+                QTest::mouseDClick(items.viewport(), Qt::LeftButton, {}, r.center());
+            else
+                QTest::mouseClick(items.viewport(), Qt::LeftButton, {}, r.center());
+        };
+        // Another material with the same hatch, then one with another hatch.
+        clickItem(u"a1201"_s, false);
+        QCOMPARE(selectedKey(items), u"a1201"_s);
+        QCOMPARE(previewImage(), hollowBrick);
+        QVERIFY(m_s->selectFamily(u"a03"_s));
+        QVERIFY(m_s->selectGroup(u"a31"_s));
+        clickItem(u"a3104"_s, false);
+        QCOMPARE(selectedKey(items), u"a3104"_s);
+        QVERIFY(previewImage() != hollowBrick);
+
+        clickItem(u"a3104"_s, true);
+        QCOMPARE(codesOf(*m_s), kStructure1 + QStringList{u"q3104"_s});
+    }
+
+    // The section is the drawing of the rows as they are now, with the element's options: the
+    // same picture as ulxPattern draws from the calculation of a copy of the rows.
+    void sectionDrawing()
+    {
+        QVERIFY(showEditor(*m_s));
+        ulxPattern reference;
+        reference.setScaleSize(500);
+        reference.setScaleBorder(50);
+        const auto sameAsReference = [&]() -> QString {
+            reference.resize(m_s->ulxSezione().size());
+            reference.setVertical(m_s->Vertical());
+            reference.setNumbers(m_s->Numbers());
+            MemoryLayerRows rows = snapshot(*m_s);
+            LayerCalculation c;
+            c.setStructType(m_s->StructType());
+            c.setExternal(m_s->External());
+            c.Redraw(rows);
+            QStringList codes = c.codes();
+            QList<double> thicknesses = c.thicknesses();
+            reference.Cls();
+            reference.DrawLayers(codes, thicknesses, static_cast<qint16>(m_s->CurrentLayer() - 1));
+            const QImage want = reference.PictureBox()->surface().image();
+            const QImage got = m_s->PictureBox()->surface().image();
+            if (got.size() != want.size())
+                return u"size %1x%2 instead of %3x%4"_s.arg(got.width()).arg(got.height()).arg(want.width()).arg(want.height());
+            return got == want ? QString() : u"the pictures differ"_s;
+        };
+        reference.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&reference));
+
+        open(*m_s, 1);
+        QString differ = sameAsReference();
+        QVERIFY2(differ.isEmpty(), qPrintable(u"loaded: "_s + differ));
+        const QImage loaded = m_s->PictureBox()->surface().image();
+
+        m_s->setCurrentLayer(2);
+        differ = sameAsReference();
+        QVERIFY2(differ.isEmpty(), qPrintable(u"current row: "_s + differ));
+
+        QVERIFY(m_s->editLayerCell(3, u"Spessore"_s, u"200"_s));
+        QTRY_VERIFY(m_s->PictureBox()->surface().image() != loaded);
+        differ = sameAsReference();
+        QVERIFY2(differ.isEmpty(), qPrintable(u"edited: "_s + differ));
+
+        // Numbers and direction count from the next redraw.
+        m_s->setNumbers(true);
+        m_s->setVertical(false);
+        bool caption = false;
+        for (const QLabel *l : m_s->findChildren<QLabel *>())
+            caption = caption || l->text() == u"(dall'alto verso il basso)"_s;
+        QVERIFY(caption);
+        m_s->setExternal(false);
+        QVERIFY(m_s->ulxSezione().Numbers());
+        QVERIFY(!m_s->ulxSezione().Vertical());
+        differ = sameAsReference();
+        QVERIFY2(differ.isEmpty(), qPrintable(u"numbers, bands: "_s + differ));
+
+        m_s->setStructType(Soffitto);
+        m_s->setStrCode(5);
+        differ = sameAsReference();
+        QVERIFY2(differ.isEmpty(), qPrintable(u"ceiling: "_s + differ));
     }
 
     // The side tabs: the maker's caption can be changed, the user's is fixed.
