@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -1055,6 +1056,50 @@ private Q_SLOTS:
         QCOMPARE(m_s->LayerCount(), 5);
     }
 
+    // KeyPressed acts by the part that is active when the host passes the key: Enter in the
+    // material list inserts, in the code box searches, anywhere else does nothing.
+    void keyPressedByActivePart_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<qint16>("keyAfter");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("material list") << u"lvwDati"_s << qint16(0) << kStructure1 + QStringList{u"q3204"_s} << u"a3204"_s;
+        QTest::newRow("code box") << u"txtCodice"_s << qint16(0) << kStructure1 << u"a1203"_s;
+        QTest::newRow("layer grid") << u"grdStrati"_s << qint16(13) << kStructure1 << u"a3204"_s;
+        QTest::newRow("group list") << u"lvwPagina"_s << qint16(13) << kStructure1 << u"a3204"_s;
+    }
+    void keyPressedByActivePart()
+    {
+        QFETCH(QString, part);
+        QFETCH(qint16, keyAfter);
+        QFETCH(QStringList, codes);
+        QFETCH(QString, selected);
+        QVERIFY(showEditor(*m_s));
+        m_s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_s.get()));
+        open(*m_s, 1);
+        // Each part has had the focus once; the material list last.
+        m_s->txtCodice().setFocus();
+        m_s->grdStrati().setFocus();
+        m_s->FindCode(u"q3204"_s);
+        m_s->lvwDati().setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&m_s->lvwDati()));
+        m_s->txtCodice().setText(u"q1203"_s);
+
+        auto *w = m_s->findChild<QWidget *>(part);
+        QVERIFY(w);
+        w->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w);
+        m_boxes.clear();
+        qint16 key = 13;
+        m_s->KeyPressed(key);
+        QCOMPARE(key, keyAfter);
+        QCOMPARE(codesOf(*m_s), codes);
+        QCOMPARE(selectedKey(m_s->lvwDati()), selected);
+        QVERIFY2(m_boxes.records().isEmpty(), qPrintable(boxTexts().join(u'\n')));
+    }
+
     // ---------------------------------------------------------------- insertion
 
     // A layer built from its archive entry: every field the row takes from the archive.
@@ -1954,6 +1999,26 @@ private Q_SLOTS:
         m_s->setStrCode(5);
         differ = sameAsReference();
         QVERIFY2(differ.isEmpty(), qPrintable(u"ceiling: "_s + differ));
+    }
+
+    // Enabled is the control's own state: a disabled window around it neither changes it nor
+    // makes it saved.
+    void enabledIsTheControlsOwnState()
+    {
+        QWidget window;
+        m_s->setParent(&window);
+        const auto unparent = qScopeGuard([this] { m_s->setParent(nullptr); });
+        window.setEnabled(false);
+        QVERIFY(m_s->Enabled());
+        lx::host::MemoryPropertyBag bag;
+        m_s->WriteProperties(bag);
+        QVERIFY2(!bag.contains(u"Enabled"_s), qPrintable(bag.names().join(u',')));
+        m_s->setEnabledState(false);
+        window.setEnabled(true);
+        QVERIFY(!m_s->Enabled());
+        QVERIFY(!m_s->isEnabled());
+        m_s->setEnabledState(true);
+        QVERIFY(m_s->isEnabled());
     }
 
     // The side tabs: the maker's caption can be changed, the user's is fixed.
