@@ -411,8 +411,14 @@ QJsonValue runStep(ulxStrati &c, const Step &s, Record &record)
     }
     if (s.action == u"cell") {
         const int row = a.at(0).toInt();
-        if (!c.editLayerCell(row, a.at(1).toString(), a.at(2).toString()))
-            throw StepFailed{u"cell %1 of row %2 cannot be edited (%3 rows)"_s.arg(a.at(1).toString()).arg(row).arg(c.LayerCount())};
+        const QString key = a.at(1).toString();
+        if (row > c.LayerCount())
+            throw StepFailed{u"row %1 is not there (%2 rows)"_s.arg(row).arg(c.LayerCount())};
+        if (!c.layerCellEditable(row, key))
+            throw StepFailed{u"cell %1 of row %2 cannot be edited"_s.arg(key).arg(row)};
+        if (!c.editLayerCell(row, key, a.at(2).toString()))
+            throw StepFailed{u"cell %1 of row %2 refused \"%3\" and keeps %4"_s.arg(key).arg(row).arg(a.at(2).toString(),
+                                                                                                  c.layerCellText(row, key))};
         return true;
     }
     if (s.action == u"current") {
