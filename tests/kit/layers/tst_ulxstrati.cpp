@@ -25,6 +25,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -329,6 +332,7 @@ class tst_UlxStrati : public QObject
     };
 
     QTemporaryDir m_user;
+    QTemporaryDir m_master;   // the sample job database, copied once: each test copies this
     lx::host::ScriptedMessageService m_boxes;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_db;
@@ -336,6 +340,8 @@ class tst_UlxStrati : public QObject
     QList<Event> m_errors;
     QList<int> m_errorAnswers;   // answers to the next Error events, in order (5 when none)
     int m_redraws = 0;
+
+    QString sampleDb() const { return m_master.filePath(u"layers.db"_s); }
 
     std::unique_ptr<ulxStrati> makeControl()
     {
@@ -445,6 +451,10 @@ class tst_UlxStrati : public QObject
             s.setStrCode(2);
         else if (command == u"FindCode"_s)
             s.FindCode(u"q1203"_s);
+        else if (command == u"Delete key"_s)
+            QTest::keyClick(&s.grdStrati(), Qt::Key_Delete);
+        else if (command == u"row dragged down"_s)
+            s.grdStrati().verticalHeader()->moveSection(s.CurrentLayer() - 1, s.CurrentLayer() + 1);
         else if (command == u"KeyPressed"_s) {
             s.lvwDati().setFocus();
             qint16 key = 13;
@@ -460,7 +470,8 @@ private Q_SLOTS:
         qputenv("LX_ARCHIVE_DIR", m_user.path().toUtf8());
         lx::Locale::setCurrent(QLocale(QLocale::Italian, QLocale::Italy));
         lx::host::setMessageService(&m_boxes);
-        QVERIFY(QFile::exists(QStringLiteral(LX_SAMPLE_DB)));
+        QVERIFY(m_master.isValid());
+        QVERIFY(QFile::copy(QStringLiteral(LX_SAMPLE_DB), sampleDb()));
 
         // The user's archives are created by their first opening; then a user group 12 of the
         // "Laterizi" family and a material 1203 of it that differs from the maker's 1203.
@@ -498,7 +509,7 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_db = m_dir->filePath(u"lavoro.db"_s);
-        QVERIFY(QFile::copy(QStringLiteral(LX_SAMPLE_DB), m_db));
+        QVERIFY(QFile::copy(sampleDb(), m_db));
         QVERIFY(QFile::setPermissions(m_db, QFile::ReadOwner | QFile::WriteOwner));
         m_s = makeControl();
         m_redraws = 0;
@@ -711,7 +722,7 @@ private Q_SLOTS:
         m_s->setLayerTable(u"Strati"_s);
         QVERIFY(!m_s->SaveStr(1));
         QCOMPARE(m_s->StrCode(), 1);
-        QCOMPARE(dump(m_db), dump(QStringLiteral(LX_SAMPLE_DB)));
+        QCOMPARE(dump(m_db), dump(sampleDb()));
         // Each refusal is reported to the host.
         QCOMPARE(m_errors.size(), 2);
         for (const Event &e : std::as_const(m_errors))
@@ -1294,6 +1305,8 @@ private Q_SLOTS:
         QTest::newRow("InsertAfter") << u"InsertAfter"_s << QStringList{u"q4101"_s, u"q1205"_s, u"q1203"_s, u"q3101"_s, u"q4102"_s} << 3;
         QTest::newRow("Update") << u"Update"_s << QStringList{u"q4101"_s, u"q1203"_s, u"q3101"_s, u"q4102"_s} << 2;
         QTest::newRow("Delete") << u"Delete"_s << QStringList{u"q4101"_s, u"q3101"_s, u"q4102"_s} << 2;
+        QTest::newRow("Delete key in the grid") << u"Delete key"_s << QStringList{u"q4101"_s, u"q3101"_s, u"q4102"_s} << 2;
+        QTest::newRow("row dragged down") << u"row dragged down"_s << QStringList{u"q4101"_s, u"q3101"_s, u"q4102"_s, u"q1205"_s} << 4;
         QTest::newRow("MoveUp") << u"MoveUp"_s << QStringList{u"q1205"_s, u"q4101"_s, u"q3101"_s, u"q4102"_s} << -1;
         QTest::newRow("MoveDown") << u"MoveDown"_s << QStringList{u"q4101"_s, u"q3101"_s, u"q1205"_s, u"q4102"_s} << 3;
         QTest::newRow("edited thickness") << u"editLayerCell"_s << kStructure1 << -1;
@@ -1576,7 +1589,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("command");
         for (const char *c : {"InsertLast", "InsertBefore", "InsertAfter", "Update", "Delete", "MoveUp", "MoveDown",
-                              "editLayerCell", "thickness button", "FindCode", "KeyPressed"})
+                              "editLayerCell", "thickness button", "FindCode", "KeyPressed", "Delete key", "row dragged down"})
             QTest::newRow(c) << QString::fromLatin1(c);
     }
     void readOnly()
@@ -2019,6 +2032,59 @@ private Q_SLOTS:
         QVERIFY(!m_s->isEnabled());
         m_s->setEnabledState(true);
         QVERIFY(m_s->isEnabled());
+    }
+
+    // Tips on the grid's header: two lines whose blanks never break.
+    void headerTips_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("tip");
+        const QString nb(QChar(0x00A0));
+        QTest::newRow("Spessore") << u"Spessore"_s << u"Spessore\n[mm]"_s;
+        QTest::newRow("MassaVol") << u"MassaVol"_s << (u"Massa"_s + nb + u"Volumica\n[kg/m³]"_s);
+        QTest::newRow("Conduttivita") << u"Conduttivita"_s << u"Conduttività\n[W/mK]"_s;
+        QTest::newRow("RV") << u"RV"_s << (u"Fattore"_s + nb + u"di"_s + nb + u"Resistenza"_s + nb + u"al"_s + nb + u"Vapore\n[-]"_s);
+        QTest::newRow("Descr has none") << u"Descr"_s << QString();
+    }
+    void headerTips()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, tip);
+        QVERIFY(showEditor(*m_s));
+        open(*m_s, 1);
+        QToolTip::hideText();
+        QHeaderView *header = m_s->grdStrati().horizontalHeader();
+        const int c = m_s->grdStrati().grid().columnIndex(key);
+        const QPoint at(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2);
+        QHelpEvent event(QEvent::ToolTip, at, header->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(header->viewport(), &event);
+        if (tip.isEmpty()) {
+            QVERIFY(!QToolTip::isVisible() || QToolTip::text().isEmpty());
+        } else {
+            QTRY_VERIFY(QToolTip::isVisible());
+            QString shown = QToolTip::text();
+            QCOMPARE(shown.replace(u'\r', u'\n'), tip);
+        }
+        QToolTip::hideText();
+    }
+
+    // Two editors open the archives each for itself: when one ends, the other still reads them.
+    void twoEditorsShareTheArchives()
+    {
+        QVERIFY(showEditor(*m_s));
+        {
+            auto other = makeControl();
+            QVERIFY(showEditor(*other));
+            other->FindCode(u"q1203"_s);
+            QCOMPARE(selectedKey(other->lvwDati()), u"a1203"_s);
+        }
+        QVERIFY(archives::archiveUsers() > 0);
+        m_s->FindCode(u"qp202"_s);
+        QCOMPARE(selectedKey(m_s->lvwDati()), u"a202"_s);
+        open(*m_s, 1);
+        m_s->InsertLast();
+        QCOMPARE(codesOf(*m_s), (kStructure1 + QStringList{u"qp202"_s, u"q3403"_s}));
+        QVERIFY2(m_boxes.records().isEmpty(), qPrintable(boxTexts().join(u'\n')));
     }
 
     // The side tabs: the maker's caption can be changed, the user's is fixed.

@@ -176,6 +176,7 @@ class tst_UlxStratiFaults : public QObject
     };
 
     lx::host::ScriptedMessageService m_boxes;
+    QTemporaryDir m_master;   // the sample job database, copied once: each test copies this
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_db;
     std::unique_ptr<ulxStrati> m_s;
@@ -227,6 +228,8 @@ private Q_SLOTS:
         faultvfs::install();
         lx::Locale::setCurrent(QLocale(QLocale::Italian, QLocale::Italy));
         lx::host::setMessageService(&m_boxes);
+        QVERIFY(m_master.isValid());
+        QVERIFY(QFile::copy(QStringLiteral(LX_SAMPLE_DB), m_master.filePath(u"layers.db"_s)));
     }
 
     void cleanupTestCase()
@@ -246,7 +249,7 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_db = m_dir->filePath(u"lavoro.db"_s);
-        QVERIFY(QFile::copy(QStringLiteral(LX_SAMPLE_DB), m_db));
+        QVERIFY(QFile::copy(m_master.filePath(u"layers.db"_s), m_db));
         QVERIFY(QFile::setPermissions(m_db, QFile::ReadOwner | QFile::WriteOwner));
 
         m_s = std::make_unique<ulxStrati>();
