@@ -2128,6 +2128,39 @@ private Q_SLOTS:
         lxWorkspace->Close();
     }
 
+    // Saved values a setter refuses are skipped: the others are restored and the structure loads.
+    // A password an older host stored is dropped at the next write.
+    void readPropertiesSkipsBadValues()
+    {
+        lx::host::MemoryPropertyBag bag;
+        bag.writeProperty(u"AppType"_s, Variant(std::int32_t{9}));
+        bag.writeProperty(u"DatabaseName"_s, Variant(m_db));
+        bag.writeProperty(u"LayerTable"_s, Variant(u"Strati"_s));
+        bag.writeProperty(u"MainTable"_s, Variant(u"Strutture; DELETE FROM Strati"_s));
+        bag.writeProperty(u"StrCode"_s, Variant(std::int32_t{2}));
+        bag.writeProperty(u"StructType"_s, Variant(u"tetto"_s));
+        bag.writeProperty(u"Numbers"_s, Variant(true));
+        bag.writeProperty(u"Password"_s, Variant(u"vecchia"_s));
+        const QString before = dump(m_db);
+        m_s->setMainTable(u"Strutture"_s);
+        try {
+            m_s->ReadProperties(bag);
+        } catch (const lx::Error &e) {
+            QFAIL(qPrintable(u"ReadProperties raised %1"_s.arg(e.Number())));
+        }
+        QCOMPARE(m_s->AppType(), int(Tutto));
+        QCOMPARE(m_s->MainTable(), u"Strutture"_s);
+        QCOMPARE(m_s->StructType(), int(Muro));
+        QVERIFY(m_s->Numbers());
+        QCOMPARE(m_s->StrCode(), 2);
+        QCOMPARE(m_s->LayerCount(), 6);
+        QCOMPARE(dump(m_db), before);
+
+        m_s->WriteProperties(bag);
+        QVERIFY(!bag.contains(u"Password"_s));
+        QCOMPARE(bag.readText(u"MainTable"_s), u"Strutture"_s);
+    }
+
     // The Error event: a failing step reaches the host with its routine, and the answer Retry
     // repeats it: the file that was missing is there the second time.
     void errorRetry()
