@@ -1489,7 +1489,9 @@ private Q_SLOTS:
         QTest::newRow("locked column") << 3 << u"Descr"_s << u"Altro"_s << false
                                        << u"Polistirene espanso sinterizzato EPS 100 (20 kg/m³)"_s << u"375"_s;
         QTest::newRow("row that does not exist") << 9 << u"Spessore"_s << u"10"_s << false << QString() << u"375"_s;
+        QTest::newRow("decimal point") << 3 << u"Spessore"_s << u"100.5"_s << true << u"100,50"_s << u"375,5"_s;
         QTest::newRow("not a number keeps the old value") << 3 << u"Spessore"_s << u"abc"_s << false << u"100,00"_s << u"375"_s;
+        QTest::newRow("negative keeps the old value") << 3 << u"Spessore"_s << u"-5"_s << false << u"100,00"_s << u"375"_s;
     }
     void editCell()
     {
