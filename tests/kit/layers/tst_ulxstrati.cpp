@@ -985,6 +985,9 @@ private Q_SLOTS:
         QTest::newRow("group only on the maker's side") << u"u4101"_s << -1 << QString() << QString() << QString() << u"Gruppo materiale non trovato"_s << QStringList{};
         QTest::newRow("unknown panel") << u"qp199"_s << 0 << u"a0-1"_s << u"a-1"_s << QString() << u"Pannello non trovato"_s << QStringList{};
         QTest::newRow("unknown panel group") << u"qp999"_s << -1 << QString() << QString() << QString() << u"Gruppo pannello non trovato"_s << QStringList{};
+        QTest::newRow("user's panels: none") << u"up101"_s << -1 << QString() << QString() << QString() << u"Gruppo pannello non trovato"_s << QStringList{};
+        QTest::newRow("letter alone") << u"q"_s << -1 << QString() << QString() << QString() << u"Gruppo materiale non trovato"_s << QStringList{};
+        QTest::newRow("blanks around") << u" q1203 "_s << 0 << u"a01"_s << u"a12"_s << u"a1203"_s << QString() << QStringList{u"q1203"_s};
     }
     void findCode()
     {
