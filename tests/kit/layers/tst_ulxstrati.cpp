@@ -454,7 +454,7 @@ class tst_UlxStrati : public QObject
         else if (command == u"Delete key"_s)
             QTest::keyClick(&s.grdStrati(), Qt::Key_Delete);
         else if (command == u"row dragged down"_s)
-            s.grdStrati().verticalHeader()->moveSection(s.CurrentLayer() - 1, s.CurrentLayer() + 1);
+            s.grdStrati().verticalHeader()->moveSection(s.CurrentLayer() - 1, s.LayerCount() - 1);   // to the bottom
         else if (command == u"KeyPressed"_s) {
             s.lvwDati().setFocus();
             qint16 key = 13;
