@@ -1589,6 +1589,68 @@ private Q_SLOTS:
         QVERIFY(actions.at(4)->isSeparator());
     }
 
+    // A right click on a row makes it current and opens the menu, unless Shift, Ctrl or Alt is
+    // held or the control is ReadOnly; its items run the commands.
+    void rightClick_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("plain right click") << int(Qt::NoModifier) << false << true;
+        QTest::newRow("with Shift") << int(Qt::ShiftModifier) << false << false;
+        QTest::newRow("with Ctrl") << int(Qt::ControlModifier) << false << false;
+        QTest::newRow("ReadOnly") << int(Qt::NoModifier) << true << false;
+    }
+    void rightClick()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, opens);
+        QVERIFY(showEditor(*m_s));
+        open(*m_s, 1);
+        m_s->setReadOnly(readOnly);
+        auto &grid = m_s->grdStrati();
+        const QRect cell = grid.visualRect(grid.model()->index(1, grid.grid().columnIndex(u"Descr"_s)));
+        QVERIFY(!cell.isEmpty());
+        QTest::mouseClick(grid.viewport(), Qt::RightButton, Qt::KeyboardModifiers(modifiers), cell.center());
+        QCOMPARE(m_s->mnuPopUp().isVisible(), opens);
+        if (!opens)
+            return;
+        QCOMPARE(m_s->CurrentLayer(), 2);
+        QVERIFY(m_s->mnuPopUp().actions().at(5)->isEnabled());
+        m_boxes.addAnswer(Answer::Yes);
+        m_s->mnuPopUp().actions().at(3)->trigger();
+        m_s->mnuPopUp().close();
+        QCOMPARE(boxTexts(), QStringList{u"Eliminare la riga selezionata?"_s});
+        QCOMPARE(codesOf(*m_s), (QStringList{u"q4101"_s, u"q3101"_s, u"q4102"_s}));
+    }
+
+    // Enter in the grid outside editing: on the last row the focus goes to the code box for the
+    // next code; on another row it stays.
+    void enterInTheGrid_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("toCodeBox");
+        QTest::newRow("last row") << 4 << true;
+        QTest::newRow("another row") << 2 << false;
+    }
+    void enterInTheGrid()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, toCodeBox);
+        QVERIFY(showEditor(*m_s));
+        m_s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_s.get()));
+        open(*m_s, 1);
+        m_s->setCurrentLayer(row);
+        m_s->grdStrati().setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&m_s->grdStrati()));
+        QTest::keyClick(&m_s->grdStrati(), Qt::Key_Return);
+        QTest::qWait(50);
+        QCOMPARE(QApplication::focusWidget() == &m_s->txtCodice(), toCodeBox);
+        QCOMPARE(codesOf(*m_s), kStructure1);
+    }
+
     // ReadOnly: loaded and shown, but every editing way in does nothing and asks nothing.
     void readOnly_data()
     {
