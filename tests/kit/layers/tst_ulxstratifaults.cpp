@@ -321,6 +321,53 @@ private Q_SLOTS:
         cleanSave();
     }
 
+    // The host answers Retry to the failure (the disk works again at once): the save either
+    // lands whole or not at all, never partly; and it does not ask forever.
+    void diskFailuresRetried_data()
+    {
+        diskFailures_data();
+    }
+    void diskFailuresRetried()
+    {
+        QFETCH(int, kind);
+        bool done = false;
+        for (int n = 1; n <= 500 && !done; ++n) {
+            QVERIFY(dump(m_db) == m_before);
+            faultvfs::Plan p;
+            (kind == 0 ? p.failWriteAt : kind == 1 ? p.failSyncAt : p.failLockAt) = n;
+            faultvfs::set(p);
+            m_errors.clear();
+            int asked = 0;
+            m_answer = [&](const Event &) { return ++asked == 1 ? 4 : 5; };
+            const bool saved = m_s->SaveStr();
+            const bool injected = faultvfs::plan().failed;
+            faultvfs::set({});
+            m_answer = nullptr;
+            const QString at = u"n = %1: "_s.arg(n);
+            QVERIFY2(asked <= 10, qPrintable(at + u"asked %1 times"_s.arg(asked)));
+            if (!injected) {
+                QVERIFY2(saved, qPrintable(at + errorTexts()));
+                done = true;
+            }
+            if (saved) {
+                QVERIFY2(structureOf(m_db, 1) == kEdited, qPrintable(at + u"saved, but as "_s + structureOf(m_db, 1)));
+                QStringList others = dump(m_db).split(u'\n');
+                QStringList othersBefore = m_before.split(u'\n');
+                const auto ofOne = [](const QString &l) { return l.startsWith(u"1|"_s); };
+                others.removeIf(ofOne);
+                othersBefore.removeIf(ofOne);
+                QVERIFY2(others == othersBefore, qPrintable(at + u"another structure changed"_s));
+                // Back to the old content for the next n.
+                QVERIFY(QFile::remove(m_db));
+                QVERIFY(QFile::copy(m_master.filePath(u"layers.db"_s), m_db));
+                QVERIFY(QFile::setPermissions(m_db, QFile::ReadOwner | QFile::WriteOwner));
+            } else {
+                QVERIFY2(dump(m_db) == m_before, qPrintable(at + u"not saved, but the old structure changed: "_s + structureOf(m_db, 1)));
+            }
+        }
+        QVERIFY(done);
+    }
+
     // Another connection holds a lock for as long as the editor waits.
     void lockedByAnotherUser_data()
     {
