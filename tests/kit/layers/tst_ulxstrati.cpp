@@ -645,9 +645,16 @@ private Q_SLOTS:
 
     // A password-protected job database: the password reaches the opening whole, even with the
     // characters of a connect text in it; setting it alone does not reload.
+    void passwordProtectedDatabase_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("attribute separator inside") << u"chiave;PWD=x"_s;
+        QTest::newRow("braces") << u"{chiave}}x"_s;
+        QTest::newRow("blanks at both ends") << u" chiave "_s;
+    }
     void passwordProtectedDatabase()
     {
-        const QString password = u"chiave;PWD=x"_s;
+        QFETCH(QString, password);
         const QString file = m_dir->filePath(u"protetto.db"_s);
         lx::db::Engine::instance().Workspaces(Variant(std::int32_t{0}))->CreateDatabase(file, password)->Close();
         QString copy = u"ATTACH DATABASE '%1' AS s;"_s.arg(m_db);
@@ -679,7 +686,7 @@ private Q_SLOTS:
         m_s->WriteProperties(bag);
         QVERIFY(!bag.contains(u"Password"_s));
         for (const auto &e : bag.entries())
-            QVERIFY2(!e.value.toString().contains(u"chiave"_s), qPrintable(e.name));
+            QVERIFY2(!e.value.toString().contains(password), qPrintable(e.name));
         bag.writeProperty(u"Password"_s, Variant(u"sbagliata"_s));
         auto other = makeControl();
         other->setPassword(password);
