@@ -823,6 +823,10 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString &source, int ty
 
 void Database::Execute(const QString &sql)
 {
+    if (transactionLost())
+        Engine::instance().fail(3034, QStringLiteral("La transazione è stata annullata dopo un errore: "
+                                                     "annullarla (Rollback) prima di scrivere ancora."),
+                                SrcDatabase);
     sqlite3_stmt *stmt = prepare(sql, SrcDatabase);
     if (sqlite3_column_count(stmt) > 0) {
         sqlite3_finalize(stmt);
@@ -878,8 +882,24 @@ std::shared_ptr<TableDef> Database::TableDefs(const QString &name)
     Engine::instance().fail(dberr::ItemNotFound, QStringLiteral("Elemento non trovato in questo insieme: tabella '%1'.").arg(name), SrcDatabase);
 }
 
+// After some failures (a disk error, a full disk, an interrupted statement) SQLite rolls the
+// whole transaction back by itself. The depth then no longer holds: begin starts afresh,
+// rollback has nothing left to undo, and commit fails, for nothing it would commit is there.
+// The loss is kept until the caller rolls back or begins again: a statement the caller still
+// means as part of the transaction must not run on its own.
+bool Database::transactionLost()
+{
+    if (m_transDepth > 0 && m_db && sqlite3_get_autocommit(m_db)) {
+        m_transDepth = 0;
+        m_lost = true;
+    }
+    return m_lost;
+}
+
 void Database::begin()
 {
+    (void)transactionLost();
+    m_lost = false;
     exec(m_transDepth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT lx_%1").arg(m_transDepth), SrcWorkspace);
     ++m_transDepth;
 }
@@ -888,6 +908,11 @@ void Database::begin()
 // reads leaves the transaction open, to be committed again or rolled back.
 void Database::commit()
 {
+    if (transactionLost()) {
+        m_lost = false;
+        Engine::instance().fail(3034, QStringLiteral("La transazione è stata annullata dopo un errore: nulla è stato salvato."),
+                                SrcWorkspace);
+    }
     if (m_transDepth == 0)
         Engine::instance().fail(3034, QStringLiteral("Commit o rollback senza una transazione avviata con BeginTrans."), SrcWorkspace);
     const int inner = m_transDepth - 1;
@@ -897,6 +922,10 @@ void Database::commit()
 
 void Database::rollback()
 {
+    if (transactionLost()) {
+        m_lost = false;
+        return;
+    }
     if (m_transDepth == 0)
         Engine::instance().fail(3034, QStringLiteral("Commit o rollback senza una transazione avviata con BeginTrans."), SrcWorkspace);
     const int inner = m_transDepth - 1;
@@ -1295,26 +1324,50 @@ Variant Recordset::GetRows(int maxRows)
                          std::move(cells)));
 }
 
+int Recordset::fieldIndex(const QString &name) const
+{
+    // A recordset has few fields: a scan beats hashing. Most names are asked as spelled, so
+    // the plain comparison (lengths first) comes before the one without regard to case.
+    const int n = FieldCount();
+    for (int i = 0; i < n; ++i) {
+        const QString &f = m_names.at(i);
+        if (f.size() == name.size() && f == name) {
+            // The first field of that name without regard to case is the one found.
+            // (Names of another length never match: case folding here keeps the length.)
+            for (int j = 0; j < i; ++j)
+                if (m_names.at(j).size() == name.size() && m_names.at(j).compare(name, Qt::CaseInsensitive) == 0)
+                    return j;
+            return i;
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        if (m_names.at(i).size() == name.size() && m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    // "Field" also finds "Table.Field" when only one table has it.
+    int found = -1;
+    for (int i = 0; i < n; ++i) {
+        const QString &qualified = m_names.at(i);
+        const qsizetype dot = qualified.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0 && qualified.mid(dot + 1).compare(name, Qt::CaseInsensitive) == 0)
+            found = found < 0 ? i : -2;
+    }
+    return found >= 0 ? found : -1;
+}
+
+Field Recordset::Fields(const QString &name) const
+{
+    checkOpen();
+    const int index = fieldIndex(name);
+    if (index < 0)
+        Engine::instance().fail(dberr::ItemNotFound, QStringLiteral("Elemento non trovato in questo insieme: campo '%1'.").arg(name), SrcRecordset);
+    return Field(shared_from_this(), index);
+}
+
 Field Recordset::Fields(const Variant &indexOrName) const
 {
     checkOpen();
-    if (indexOrName.isString()) {
-        const QString name = indexOrName.toString();
-        for (int i = 0; i < FieldCount(); ++i)
-            if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
-                return Field(shared_from_this(), i);
-        // "Field" also finds "Table.Field" when only one table has it.
-        int found = -1;
-        for (int i = 0; i < FieldCount(); ++i) {
-            const QString &n = m_names.at(i);
-            const qsizetype dot = n.lastIndexOf(QLatin1Char('.'));
-            if (dot >= 0 && n.mid(dot + 1).compare(name, Qt::CaseInsensitive) == 0)
-                found = found < 0 ? i : -2;
-        }
-        if (found >= 0)
-            return Field(shared_from_this(), found);
-        Engine::instance().fail(dberr::ItemNotFound, QStringLiteral("Elemento non trovato in questo insieme: campo '%1'.").arg(name), SrcRecordset);
-    }
+    if (indexOrName.isString())
+        return Fields(indexOrName.toString());
     const int index = indexOrName.isNull() || indexOrName.isEmpty() ? -1 : indexOrName.toLong();
     if (index < 0 || index >= FieldCount())
         Engine::instance().fail(dberr::ItemNotFound, QStringLiteral("Elemento non trovato in questo insieme: campo %1.").arg(index), SrcRecordset);

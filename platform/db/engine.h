@@ -6,6 +6,7 @@
 #include "platform/core/error.h"
 #include "platform/core/variant.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -107,7 +108,9 @@ public:
     // A field by 0-based index or by name (without regard to case); error 3265 when missing.
     [[nodiscard]] Field Fields(const Variant &indexOrName) const;
     [[nodiscard]] Field Fields(int index) const { return Fields(Variant(static_cast<std::int32_t>(index))); }
-    [[nodiscard]] Field Fields(const QString &name) const { return Fields(Variant(name)); }
+    [[nodiscard]] Field Fields(const QString &name) const;
+    // The 0-based index of a field by name as Fields finds it; -1 when there is none.
+    [[nodiscard]] int fieldIndex(const QString &name) const;
 
     void Close();
     [[nodiscard]] bool isOpen() const { return m_open; }
@@ -216,6 +219,8 @@ private:
     sqlite3_stmt *prepare(const QString &jetSql, const QString &source);
     void exec(const QString &sqliteSql, const QString &source);
     void ensureYesNoRules();
+    // Whether SQLite has rolled the open transaction back by itself; resets the depth if so.
+    bool transactionLost();
     // The first column of every row of a query on the schema; the engine's error on failure.
     [[nodiscard]] QStringList firstColumn(const char *sql) const;
 
@@ -225,6 +230,7 @@ private:
     bool m_connection;
     int m_affected = 0;
     int m_transDepth = 0;
+    bool m_lost = false;   // SQLite rolled the caller's transaction back: refuse writes until it ends
 };
 
 class Workspace : public Object, public std::enable_shared_from_this<Workspace>

@@ -121,6 +121,83 @@ private Q_SLOTS:
         QVERIFY(after.startsWith(u"1:changed,2:changed,3:changed,4:old 4,100:"_s));
         QVERIFY(!after.contains(u"5:old 5"_s));
     }
+
+    // A caller that retries only the failed statement: when the disk error made SQLite roll the
+    // transaction back by itself, the retried statement must not land on its own, and the commit
+    // must fail instead of reporting that the whole work was saved.
+    void retryAfterTheEngineRolledBack()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"job.db"_s);
+        faultvfs::set({});
+        workspace()->CreateDatabase(file)->Close();
+        {
+            auto db = workspace()->OpenDatabase(file);
+            db->Execute(u"CREATE TABLE T (id LONG, s MEMO)"_s);
+            db->Execute(u"INSERT INTO T (id, s) VALUES (1, 'old')"_s);
+            db->Close();
+        }
+        const QString before = contentOf(file);
+        bool sawLostTransaction = false;
+        for (int n = 1; n <= 200; ++n) {
+            faultvfs::Plan p;
+            p.failWriteAt = n;
+            faultvfs::set(p);
+            auto db = workspace()->OpenDatabase(file);
+            db->begin();
+            bool committed = false;
+            bool failed = false;
+            bool refused = false;
+            for (int i = 100; i < 160 && !refused; ++i) {
+                const QString sql = u"INSERT INTO T (id, s) VALUES (%1, '%2')"_s.arg(i).arg(QString(2000, QLatin1Char('y')));
+                try {
+                    db->Execute(sql);
+                } catch (const lx::Error &) {
+                    failed = true;
+                    faultvfs::set({});
+                    try {
+                        db->Execute(sql);   // retried alone, the disk working again
+                    } catch (const lx::Error &e) {
+                        // Refused: the transaction it belonged to is gone.
+                        QCOMPARE(e.Number(), 3034);
+                        refused = true;
+                    }
+                }
+            }
+            try {
+                if (refused)
+                    lx::raise(3034);
+                db->commit();
+                committed = true;
+            } catch (const lx::Error &) {
+                failed = true;
+                faultvfs::set({});
+                try {
+                    db->rollback();
+                } catch (const lx::Error &) {
+                }
+            }
+            faultvfs::set({});
+            db->Close();
+            const QString now = contentOf(file);
+            if (committed && !failed) {
+                QVERIFY(now.startsWith(u"1:old,100:"_s));
+                break;
+            }
+            if (committed) {
+                // Committed after a failure: only when nothing had been lost, every row is there.
+                QCOMPARE(now.count(u',') + 1, 61);
+            } else {
+                sawLostTransaction = true;
+                QVERIFY2(now == before, qPrintable(u"n = %1: rows landed outside the transaction"_s.arg(n)));
+            }
+            // Back to the old content.
+            auto reset = workspace()->OpenDatabase(file);
+            reset->Execute(u"DELETE FROM T WHERE id >= 100"_s);
+            reset->Close();
+        }
+        QVERIFY(sawLostTransaction);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_WriteFaults)
