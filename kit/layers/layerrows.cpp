@@ -37,7 +37,7 @@ const QList<LayerColumn> &layerColumns()
         col("MassaSup", QString(), 0, "", true, true, true),
         col("Resistenza", QString(), 0, "", true, true, true),
         col("Trasmittanza", QString(), 0, "", true, true, true),
-        col("PathFileImg", QString(), 0, "", true, true, true),
+        col("PathFileImg", QString(), 0, "", false, true, true),   // a path: a text column
         col("PassoMin", QString(), 0, "", true, true, true),
         col("PassoMax", QString(), 0, "", true, true, true),
         col("PassoStep", QString(), 0, "", true, true, true),

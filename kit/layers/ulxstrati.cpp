@@ -17,7 +17,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMetaProperty>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
 
@@ -84,21 +86,33 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
-        if (index.column() == m_d->col(QStringLiteral("Spessore")) && index.row() < m_d->model().dataRowCount()
-            && !m_d->readOnly) {
-            const QRect r = option.rect;
-            const QImage img = m_d->imlCtl->image(QStringLiteral("UpDown"));
-            painter->drawImage(QRect(r.right() - ButtonPixels + 1, r.top(), ButtonPixels, r.height()), img);
+        const bool button = index.column() == m_d->col(QStringLiteral("Spessore"))
+                            && index.row() < m_d->model().dataRowCount() && !m_d->readOnly;
+        if (!button) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
         }
+        // The text ends where the button begins.
+        QStyleOptionViewItem textOption(option);
+        textOption.rect.setRight(option.rect.right() - ButtonPixels);
+        QStyledItemDelegate::paint(painter, textOption, index);
+        const QRect r = option.rect;
+        painter->fillRect(QRect(r.right() - ButtonPixels + 1, r.top(), ButtonPixels, r.height()),
+                          index.data(Qt::BackgroundRole).value<QColor>());
+        const QImage img = m_d->imlCtl->image(QStringLiteral("UpDown"));
+        painter->drawImage(QRect(r.right() - ButtonPixels + 1, r.top(), ButtonPixels, r.height()), img);
     }
 
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::setModelData(editor, model, index);
-        // After the editor has closed: the cell is formatted and the section redrawn.
+        // The typed text goes through the editor's rule (numbers only where numbers belong);
+        // then, once the editor has closed, the section is redrawn.
+        const QByteArray property = editor->metaObject()->userProperty().name();
+        const QString text = editor->property(property.constData()).toString();
         const int row = index.row();
         const int column = index.column();
+        if (!m_d->commitTyped(row, column, text))
+            return;
         QMetaObject::invokeMethod(m_d->q, [d = m_d, row, column] { d->cellEdited(row, column); }, Qt::QueuedConnection);
     }
 
@@ -537,7 +551,8 @@ void ulxStrati::setExternal(bool value)
 bool ulxStrati::Rivestimento() const { return d->rivestimento; }
 void ulxStrati::setRivestimento(bool value) { d->rivestimento = value; }
 
-bool ulxStrati::Enabled() const { return isEnabled(); }
+// The control's own state: a disabled parent does not make it read as disabled.
+bool ulxStrati::Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
 void ulxStrati::setEnabledState(bool value) { setEnabled(value); }
 
 QString ulxStrati::MsgTitle() const { return d->msgTitle; }
@@ -585,6 +600,9 @@ void ulxStrati::ReadProperties(const lx::host::PropertyBag &bag)
     read([&] { setVertical(bag.readBool(QStringLiteral("Vertical"), true)); });
     read([&] { setStructType(bag.readLong(QStringLiteral("StructType"), Muro)); });
     read([&] { setRivestimento(bag.readBool(QStringLiteral("Rivestimento"), false)); });
+    // Rivestimento is read last and its setter does not recompute: the restored control shows
+    // the results of every restored property.
+    d->step(QStringLiteral("Redraw"), [&] { d->redraw(); });
 }
 
 void ulxStrati::WriteProperties(lx::host::PropertyBag &bag) const
@@ -593,7 +611,7 @@ void ulxStrati::WriteProperties(lx::host::PropertyBag &bag) const
     bag.writeProperty(QStringLiteral("AppType"), Variant(std::int32_t(d->appType)), Variant(std::int32_t(Tutto)));
     bag.writeProperty(QStringLiteral("AutoOpen"), Variant(d->autoOpen), Variant(false));
     bag.writeProperty(QStringLiteral("DatabaseName"), Variant(d->databaseName), Variant(QString()));
-    bag.writeProperty(QStringLiteral("Enabled"), Variant(isEnabled()), Variant(true));
+    bag.writeProperty(QStringLiteral("Enabled"), Variant(Enabled()), Variant(true));
     bag.writeProperty(QStringLiteral("External"), Variant(d->external), Variant(true));
     bag.writeProperty(QStringLiteral("GridVisible"), Variant(d->gridVisible), Variant(true));
     bag.writeProperty(QStringLiteral("LayerTable"), Variant(d->layerTable), Variant(QString()));
@@ -719,13 +737,32 @@ void ulxStrati::Private::editMode()
     setCurrentRow(currentRow());
 }
 
+bool ulxStrati::Private::commitTyped(int row, int column, const QString &text)
+{
+    if (row < 0 || row >= model().dataRowCount() || !model().cellEditable(row, column) || readOnly)
+        return false;
+    if (model().column(column).dataType != lx::widgets::gdtDecimal)
+        return model().setData(model().index(row, column), text, Qt::EditRole);
+    // Layer numbers take a point or a comma as the decimal separator (as the calculation reads
+    // them): "12.5" is twelve and a half also where the point groups thousands. A text with
+    // more than one separator is read by the locale's rules ("1.234,5").
+    static const QRegularExpression plain(QStringLiteral(R"(^\s*\+?(\d+([.,]\d*)?|[.,]\d+)\s*$)"));
+    std::optional<double> value;
+    if (plain.match(text).hasMatch())
+        value = lx::valComma(lx::Variant(text));
+    else
+        value = lx::parseLocaleNumber(text);
+    if (!value || !std::isfinite(*value) || *value < 0)
+        return false;
+    model().setCell(row, column, lx::Variant(*value));
+    return true;
+}
+
 void ulxStrati::Private::cellEdited(int row, int column)
 {
     if (row < 0 || row >= model().dataRowCount())
         return;
-    step(QStringLiteral("grdStrati_AfterColUpdate"), [&] {
-        lib.SGDecimal(*grid, model().rowKey(row), static_cast<qint16>(column + 1));
-    });
+    (void)column;
     step(QStringLiteral("Redraw"), [&] { redraw(); });
 }
 
@@ -885,27 +922,21 @@ bool ulxStrati::SaveStr(qint32 vlngCode)
     }
     lx::widgets::GridModel &m = d->model();
     const QString code = d->lib.SqlFormatField(lx::Variant(std::int32_t(d->strCode)));
-    bool ok = d->step(QStringLiteral("SaveStr"), [&] { d->db->begin(); });
-    bool inTransaction = ok;
-    auto run = [&](const QString &sql, const QString &label) {
-        if (!ok)
-            return;
-        ok = d->step(QStringLiteral("SaveStr"), [&] {
-            try {
-                d->db->Execute(sql);
-            } catch (const lx::Error &e) {
-                // The label tells which statement failed.
-                throw lx::Error(e.Number(), e.Source(), label + QStringLiteral(": ") + e.Description());
-            }
-        });
-    };
-    run(QStringLiteral("DELETE * FROM ") + d->layerTable + QStringLiteral(" WHERE Codice=") + code,
-        QStringLiteral("Clear Strati"));
-    int written = 0;
-    float sum = 0;
-    for (int r = 0; ok && r < m.dataRowCount(); ++r) {
+
+    // The statements of the whole structure, built before anything is written.
+    struct Statement
+    {
         QString sql;
-        ok = d->step(QStringLiteral("SaveStr"), [&] {
+        QString label;
+    };
+    std::vector<Statement> statements;
+    float sum = 0;
+    const bool built = d->step(QStringLiteral("SaveStr"), [&] {
+        statements.clear();
+        sum = 0;
+        statements.push_back({QStringLiteral("DELETE * FROM ") + d->layerTable + QStringLiteral(" WHERE Codice=") + code,
+                              QStringLiteral("Clear Strati")});
+        for (int r = 0; r < m.dataRowCount(); ++r) {
             d->lib.SqlLoad(QStringLiteral("Codice"), lx::Variant(std::int32_t(d->strCode)), lx::vbLong, true);
             d->lib.SqlLoad(QStringLiteral("Strato"), lx::Variant(std::int32_t(r + 1)), lx::vbLong);
             for (const FieldType &f : savedFields) {
@@ -914,37 +945,56 @@ bool ulxStrati::SaveStr(qint32 vlngCode)
                     continue;
                 d->lib.SqlLoad(key, fieldValue(m.cell(r, d->col(key)), f.type), f.type);
             }
-            sql = d->lib.SqlFormatInsert(d->layerTable);
-        });
-        run(sql, QStringLiteral("Add strato"));
-        if (ok) {
-            ++written;
+            statements.push_back({d->lib.SqlFormatInsert(d->layerTable), QStringLiteral("Add strato")});
             sum += static_cast<float>(lx::valComma(m.cell(r, d->col(QStringLiteral("Spessore")))));
         }
+    });
+    if (!built) {
+        d->closeDB();
+        return false;
     }
-    if (ok) {
-        ok = d->step(QStringLiteral("SaveStr"), [&] {
+    const int rows = m.dataRowCount();
+    const QString update = QStringLiteral("UPDATE ") + d->mainTable + QStringLiteral(" SET Spessore= ")
+                           + d->lib.SqlFormatField(lx::Variant(sum), lx::vbSingle) + QStringLiteral(" WHERE Codice=") + code;
+
+    // One transaction for the whole structure. A failure rolls it back whole (the engine may
+    // already have done so after a disk error): answering Retry runs the whole save again, never
+    // the failed statement alone, which could otherwise land outside any transaction.
+    auto attempt = [&] {
+        d->db->begin();
+        try {
+            for (const Statement &st : statements) {
+                try {
+                    d->db->Execute(st.sql);
+                } catch (const lx::Error &e) {
+                    throw lx::Error(e.Number(), st.label + QStringLiteral(": ") + e.Description(), e.Source());
+                }
+            }
             auto rs = d->db->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + d->layerTable
                                            + QStringLiteral(" WHERE Codice=") + code);
             const int count = rs->Fields(0).Value().toLong();
             rs->Close();
-            if (count != written)
+            if (count != rows)
                 d->message(QStringLiteral("Nell'operazione sono state coinvolte ") + QString::number(count)
-                               + QStringLiteral(" righe anzichè ") + QString::number(written) + QLatin1Char('.'),
+                               + QStringLiteral(" righe anzichè ") + QString::number(rows) + QLatin1Char('.'),
                            QStringLiteral("x"));
-        });
-    }
-    run(QStringLiteral("UPDATE ") + d->mainTable + QStringLiteral(" SET Spessore= ")
-            + d->lib.SqlFormatField(lx::Variant(sum), lx::vbSingle) + QStringLiteral(" WHERE Codice=") + code,
-        QStringLiteral("Update Spessore totale"));
-    if (ok && d->db->RecordsAffected() != 1)
-        d->message(QStringLiteral("Nell'operazione sono state coinvolte ") + QString::number(d->db->RecordsAffected())
-                       + QStringLiteral(" righe anzichè 1."),
-                   QStringLiteral("x"));
-    if (ok)
-        ok = d->step(QStringLiteral("SaveStr"), [&] { d->db->commit(); });
-    if (!ok && inTransaction)
-        (void)lx::ignoreErrors([&] { d->db->rollback(); });
+            // The structure's total thickness: exactly its own row. No row (a code the main table
+            // does not hold) fails the save, so that no layers are left without their structure.
+            try {
+                d->db->Execute(update);
+            } catch (const lx::Error &e) {
+                throw lx::Error(e.Number(), QStringLiteral("Update Spessore totale: ") + e.Description(), e.Source());
+            }
+            if (d->db->RecordsAffected() != 1)
+                lx::raise(3021, QStringLiteral("Update Spessore totale: nell'operazione sono state coinvolte ")
+                                    + QString::number(d->db->RecordsAffected()) + QStringLiteral(" righe anzichè 1."));
+            d->db->commit();
+        } catch (...) {
+            (void)lx::ignoreErrors([&] { d->db->rollback(); });
+            throw;
+        }
+    };
+    const bool ok = d->step(QStringLiteral("SaveStr"), attempt);
     d->closeDB();
     return ok;
 }
@@ -1253,7 +1303,7 @@ bool ulxStrati::editLayerCell(int row, const QString &key, const QString &text)
     if (!layerCellEditable(row, key))
         return false;
     const int c = d->col(key);
-    if (!d->model().setData(d->model().index(row - 1, c), text, Qt::EditRole))
+    if (!d->commitTyped(row - 1, c, text))
         return false;
     d->cellEdited(row - 1, c);
     return true;

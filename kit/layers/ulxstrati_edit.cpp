@@ -13,6 +13,7 @@
 #include "platform/widgets/listview.h"
 #include "platform/widgets/tabstrip.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -558,10 +559,16 @@ void ulxStrati::KeyPressed(qint16 &KeyAscii)
     d->step(QStringLiteral("KeyPressed"), [&] {
         if (KeyAscii != 13)
             return;
-        if (d->active == d->lvwDati) {
+        // The active part: the one with the focus when the focus is inside the editor, else the
+        // last of the material list and the code box that had it (or was given it).
+        QWidget *focus = QApplication::focusWidget();
+        QWidget *part = focus && (focus == this || isAncestorOf(focus)) ? focus : d->active;
+        if (part == d->lvwDati->viewport())
+            part = d->lvwDati;
+        if (part == d->lvwDati) {
             KeyAscii = 0;
             InsertLast();
-        } else if (d->active == d->txtCodice) {
+        } else if (part == d->txtCodice) {
             KeyAscii = 0;
             FindCode(d->txtCodice->text());
         }

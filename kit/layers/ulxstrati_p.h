@@ -126,6 +126,10 @@ struct ulxStrati::Private
     void spessoreStandard(int row, bool locked);
     void editMode();
     void cellEdited(int row, int column);
+    // Commits a typed value into a cell: a number column takes only a number of 0 or more
+    // (a point or a comma as decimal separator, or the locale's grouped form), stored as the
+    // number; false (cell unchanged) for anything else.
+    bool commitTyped(int row, int column, const QString &text);
     void thicknessButton(int row, bool upper);
     void rowMoved(int from, int to);
 
