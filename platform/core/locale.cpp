@@ -21,6 +21,12 @@ struct Separators
     QChar group;
 };
 
+unsigned &generationSlot()
+{
+    static unsigned generation = 1;
+    return generation;
+}
+
 std::optional<Separators> &separatorCache()
 {
     static std::optional<Separators> cache;
@@ -257,12 +263,19 @@ void Locale::setCurrent(const QLocale &locale)
 {
     currentSlot() = locale;
     separatorCache().reset();
+    ++generationSlot();
 }
 
 void Locale::resetFromEnvironment()
 {
     currentSlot().reset();
     separatorCache().reset();
+    ++generationSlot();
+}
+
+unsigned Locale::generation()
+{
+    return generationSlot();
 }
 
 QString Locale::info(int type)

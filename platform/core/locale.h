@@ -54,6 +54,8 @@ public:
     // environment (LC_ALL, LC_NUMERIC, LANG), else the system's.
     [[nodiscard]] static QLocale current();
     static void setCurrent(const QLocale &locale);
+    // Changes each time the locale in force is set or reset: caches of locale texts compare it.
+    [[nodiscard]] static unsigned generation();
     // Forgets a locale set at run time and reads the environment again.
     static void resetFromEnvironment();
 

@@ -6,6 +6,8 @@
 #include "platform/core/locale.h"
 #include "platform/core/numread.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <cmath>
 #include <cstdio>
@@ -99,43 +101,69 @@ struct DateToken
     int digits = 0;
 };
 
-// True when the word is one of the names nameOf(locale, format) gives, in the current locale or
-// in English, long or abbreviated (a trailing abbreviation point ignored).
-template <typename NameOf>
-bool isNameOf(const QString &word, NameOf nameOf)
+// The locale texts that reading a date needs, worked out once per locale in force: the month
+// and day names of the current locale and of English, long and abbreviated (case-folded, without
+// a trailing abbreviation point), the separators, the date order and the AM/PM texts.
+struct DateTexts
 {
+    unsigned generation = 0;
+    QHash<QString, int> months;   // name -> month 1..12
+    QSet<QString> days;
+    QString timeSep;
+    QString dateSep;
+    QString order;
+    QString am;
+    QString pm;
+};
+
+const DateTexts &dateTexts()
+{
+    thread_local DateTexts t;
+    if (t.generation == Locale::generation())
+        return t;
+    t = DateTexts{};
+    t.generation = Locale::generation();
+    auto fold = [](QString name) {
+        if (name.endsWith(QLatin1Char('.')))
+            name.chop(1);
+        return name.toCaseFolded();
+    };
     const QLocale en(QLocale::English, QLocale::UnitedStates);
     for (const QLocale &loc : {Locale::current(), en}) {
         for (auto fmt : {QLocale::LongFormat, QLocale::ShortFormat}) {
-            for (QString name : nameOf(loc, fmt)) {
-                if (name.endsWith(QLatin1Char('.')))
-                    name.chop(1);
-                if (!name.isEmpty() && name.compare(word, Qt::CaseInsensitive) == 0)
-                    return true;
+            for (int m = 1; m <= 12; ++m) {
+                for (const QString &name : {loc.monthName(m, fmt), loc.standaloneMonthName(m, fmt)}) {
+                    // A name of two months means the first of them.
+                    const QString key = fold(name);
+                    if (!key.isEmpty() && (!t.months.contains(key) || t.months.value(key) > m))
+                        t.months.insert(key, m);
+                }
             }
+            for (int d = 1; d <= 7; ++d)
+                if (!loc.dayName(d, fmt).isEmpty())
+                    t.days.insert(fold(loc.dayName(d, fmt)));
         }
     }
-    return false;
+    t.timeSep = Locale::timeSeparator();
+    t.dateSep = Locale::dateSeparator();
+    t.order = Locale::shortDateOrder();
+    t.am = Locale::amText();
+    t.pm = Locale::pmText();
+    return t;
 }
 
 std::optional<int> monthFromName(const QString &word)
 {
-    for (int m = 1; m <= 12; ++m) {
-        if (isNameOf(word, [m](const QLocale &loc, QLocale::FormatType fmt) {
-                return QStringList{loc.monthName(m, fmt), loc.standaloneMonthName(m, fmt)};
-            }))
-            return m;
-    }
-    return std::nullopt;
+    const auto &months = dateTexts().months;
+    const auto it = months.constFind(word.toCaseFolded());
+    if (it == months.cend())
+        return std::nullopt;
+    return *it;
 }
 
 bool isDayName(const QString &word)
 {
-    for (int d = 1; d <= 7; ++d) {
-        if (isNameOf(word, [d](const QLocale &loc, QLocale::FormatType fmt) { return QStringList{loc.dayName(d, fmt)}; }))
-            return true;
-    }
-    return false;
+    return dateTexts().days.contains(word.toCaseFolded());
 }
 
 int windowYear(int year, int digits)
@@ -155,7 +183,8 @@ std::optional<double> parseDateText(QStringView input)
     const QString text = input.toString().trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    const QString timeSep = Locale::timeSeparator();
+    const DateTexts &texts = dateTexts();
+    const QString &timeSep = texts.timeSep;
     std::vector<int> dateNums, dateDigits;
     std::optional<int> monthName;
     std::vector<int> timeNums;
@@ -186,10 +215,10 @@ std::optional<double> parseDateText(QStringView input)
                 ++j;
             const QString word = text.mid(i, j - i);
             if (word.compare(QLatin1String("am"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("a"), Qt::CaseInsensitive) == 0
-                || word.compare(Locale::amText(), Qt::CaseInsensitive) == 0) {
+                || word.compare(texts.am, Qt::CaseInsensitive) == 0) {
                 am = true;
             } else if (word.compare(QLatin1String("pm"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("p"), Qt::CaseInsensitive) == 0
-                       || word.compare(Locale::pmText(), Qt::CaseInsensitive) == 0) {
+                       || word.compare(texts.pm, Qt::CaseInsensitive) == 0) {
                 pm = true;
             } else if (auto m = monthFromName(word); m && !monthName) {
                 monthName = m;
@@ -199,7 +228,7 @@ std::optional<double> parseDateText(QStringView input)
             i = j;
         } else if (c.isSpace() || c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.')
                    || c == QLatin1Char(',') || c == QLatin1Char(':') || QString(c) == timeSep
-                   || QString(c) == Locale::dateSeparator()) {
+                   || QString(c) == texts.dateSep) {
             ++i;
         } else {
             return std::nullopt;
@@ -210,9 +239,10 @@ std::optional<double> parseDateText(QStringView input)
 
     double result = 0;
     if (!dateNums.empty() || monthName) {
-        const date::Parts today = date::split(date::today());
-        int y = today.year, m = 0, d = 0;
-        const QString order = Locale::shortDateOrder();
+        // The current year only when the text may give none (a full date always does).
+        int y = dateNums.size() == 3 && !monthName ? 0 : date::split(date::today()).year;
+        int m = 0, d = 0;
+        const QString &order = texts.order;
         if (monthName) {
             m = *monthName;
             if (dateNums.size() == 1) {
