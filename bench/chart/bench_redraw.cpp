@@ -1,12 +1,14 @@
 // Redraw of a chart with one line series of 1 000 000 nodes (and of 100 000 nodes with
 // markers) on an 800 x 600 surface, beside QCustomPlot replotting the same data at the same size
-// without antialiasing. Before timing, the picture is checked against the drawing of every
-// segment (and every marker) one by one.
+// without antialiasing, and beside Qt Charts rendering the 1 000 000-node line into an image.
+// Before timing, the picture is checked against the drawing of every segment (and every marker)
+// one by one. --ratios prints only the side-by-side ratios (bench/common/sidebyside.h).
 
 // QCustomPlot's header iterates with Qt's foreach: it is included first, with the macro allowed.
 #undef QT_NO_FOREACH
 #include <qcustomplot.h>
 
+#include "bench/common/sidebyside.h"
 #include "chart/dataserie.h"
 #include "chart/ulxgrafico.h"
 #include "platform/gfx/surface.h"
@@ -14,6 +16,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QPainter>
+#include <QValueAxis>
 
 #include <cmath>
 #include <cstdio>
@@ -80,6 +87,45 @@ std::unique_ptr<QCustomPlot> makePlot(const Data &d, bool markers)
     QApplication::processEvents();
     return plot;
 }
+
+// Qt Charts showing the same line, without antialiasing, rendered into an image of the same size.
+struct QtChartsPlot
+{
+    explicit QtChartsPlot(const Data &d)
+    {
+        auto *series = new QLineSeries;
+        QList<QPointF> points(d.x.size());
+        for (qsizetype i = 0; i < d.x.size(); ++i)
+            points[i] = QPointF(d.x[i], d.y[i]);
+        series->replace(points);
+        series->setPen(QPen(Qt::red, 1));
+        chart = new QChart;
+        chart->addSeries(series);
+        auto *ax = new QValueAxis;
+        auto *ay = new QValueAxis;
+        ax->setRange(0, 10);
+        ay->setRange(0, 10);
+        chart->addAxis(ax, Qt::AlignBottom);
+        chart->addAxis(ay, Qt::AlignLeft);
+        series->attachAxis(ax);
+        series->attachAxis(ay);
+        chart->setTitle(QStringLiteral("Titolo del grafico"));
+        view = std::make_unique<QChartView>(chart);
+        view->setRenderHint(QPainter::Antialiasing, false);
+        view->resize(Width, Height);
+        view->show();
+        QApplication::processEvents();
+    }
+    void render()
+    {
+        QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        view->render(&p);
+    }
+    QChart *chart = nullptr;
+    std::unique_ptr<QChartView> view;
+};
 
 // Whether the chart's picture is the frame plus every segment and marker drawn one by one.
 bool sameAsEverySegment(LxChart::ulxGrafico &chart, bool markers)
@@ -184,6 +230,37 @@ int main(int argc, char *argv[])
             ->Unit(benchmark::kMillisecond);
     }
 
+    if (lxbench::ratiosOnly(argc, argv)) {
+        const int rounds = lxbench::rounds(11);
+        const struct
+        {
+            const char *ratio;
+            const char *setup;
+        } pairs[] = {{"chart_line_1M/qcustomplot", "line_1M"},
+                     {"chart_markers_100k/qcustomplot", "markers_100k"},
+                     {"chart_frame/qcustomplot", "frame_only"}};
+        for (const auto &p : pairs) {
+            Case &c = cases().at(p.setup);
+            lxbench::printRatio(p.ratio,
+                                lxbench::sideBySide([&] { c.chart->Redraw(); },
+                                                    [&] { c.plot->replot(QCustomPlot::rpImmediateRefresh); }, rounds),
+                                1.0);
+        }
+        QtChartsPlot qtCharts(cases().at("line_1M").data);
+        LxChart::ulxGrafico &chart = *cases().at("line_1M").chart;
+        lxbench::printRatio("chart_line_1M/qtcharts",
+                            lxbench::sideBySide([&] { chart.Redraw(); }, [&] { qtCharts.render(); }, rounds), 1.0);
+        cases().clear();
+        return 0;
+    }
+
+    {
+        auto qtCharts = std::make_shared<QtChartsPlot>(cases().at("line_1M").data);
+        benchmark::RegisterBenchmark("QtCharts_Render/line_1M", [qtCharts](benchmark::State &state) {
+            for (auto _ : state)
+                qtCharts->render();
+        })->Unit(benchmark::kMillisecond);
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto &s : setups) {

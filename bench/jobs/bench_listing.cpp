@@ -1,6 +1,7 @@
 // The job browser listing a folder of 20 000 files in the details view (LxGestLav: read the
 // folder, test each entry as a job, size, type and date texts, sort, fill the list), next to
 // `ls -l` of the same folder written to /dev/null, in one run; prints the ratio of the two.
+#include "bench/common/sidebyside.h"
 #include "jobs/lxgestlav.h"
 
 #include <benchmark/benchmark.h>
@@ -47,9 +48,9 @@ QString folder()
     return dir.path();
 }
 
-void BM_LxGestLavDetails(benchmark::State &state)
+// The browser as the benchmark lists with it: two job kinds, details view.
+void configure(LxJobsLib::LxGestLav &browser)
 {
-    LxJobsLib::LxGestLav browser;
     browser.setWorkDescr(QStringLiteral("Progetti (*.e60)"));
     browser.setFileToFindExtension(QStringLiteral(".e60"));
     browser.setFileToFindDescription(QStringLiteral("Progetto"));
@@ -58,6 +59,12 @@ void BM_LxGestLavDetails(benchmark::State &state)
     browser.setFileToFindDescription(QStringLiteral("Calcolo"));
     browser.setLockParentDir(false);
     browser.setShowType(1);
+}
+
+void BM_LxGestLavDetails(benchmark::State &state)
+{
+    LxJobsLib::LxGestLav browser;
+    configure(browser);
     const QString dir = folder();
     for (auto _ : state) {
         if (!browser.SetStartDirectory(dir))
@@ -68,25 +75,33 @@ void BM_LxGestLavDetails(benchmark::State &state)
 }
 BENCHMARK(BM_LxGestLavDetails)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One `ls -l` of the folder to /dev/null; false when ls cannot be run.
+bool lsLong(const std::string &dir)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    char arg0[] = "ls";
+    char arg1[] = "-l";
+    char *argv[] = {arg0, arg1, const_cast<char *>(dir.c_str()), nullptr};
+    pid_t pid = 0;
+    const bool started = posix_spawnp(&pid, "ls", &actions, nullptr, argv, environ) == 0;
+    if (started) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return started;
+}
+
 void BM_LsLong(benchmark::State &state)
 {
     const std::string dir = QFile::encodeName(folder()).toStdString();
     for (auto _ : state) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        char arg0[] = "ls";
-        char arg1[] = "-l";
-        char *argv[] = {arg0, arg1, const_cast<char *>(dir.c_str()), nullptr};
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, "ls", &actions, nullptr, argv, environ) != 0) {
+        if (!lsLong(dir)) {
             state.SkipWithError("cannot run ls");
-            posix_spawn_file_actions_destroy(&actions);
             break;
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        posix_spawn_file_actions_destroy(&actions);
     }
 }
 BENCHMARK(BM_LsLong)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -112,6 +127,17 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (lxbench::ratiosOnly(argc, argv)) {
+        LxJobsLib::LxGestLav browser;
+        configure(browser);
+        const QString dir = folder();
+        const std::string path = QFile::encodeName(dir).toStdString();
+        lxbench::printRatio("jobs_details/ls_l",
+                            lxbench::sideBySide([&] { (void)browser.SetStartDirectory(dir); }, [&] { (void)lsLong(path); },
+                                                lxbench::rounds(11)),
+                            1.5);
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     (void)folder();
     RatioReporter reporter;

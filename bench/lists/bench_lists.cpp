@@ -1,6 +1,7 @@
 // Loading 100 000 rows of 6 columns from a SQLite file into the configured list view and grid,
 // next to QSqlQueryModel (fetched to the end) shown in a QTableView; sorting the loaded list.
 // Prints the ratio of each load to QSqlQueryModel's.
+#include "bench/common/sidebyside.h"
 #include "kit/library/lxctrl.h"
 #include "platform/core/locale.h"
 #include "platform/db/engine.h"
@@ -19,6 +20,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -77,6 +79,53 @@ std::map<std::string, double> &seconds()
 void record(const char *name, benchmark::State &state, double total)
 {
     seconds()[name] = total / static_cast<double>(state.iterations());
+}
+
+// One load of each kind, as the benchmarks below time them.
+void qsqlQueryModelPass(QSqlDatabase &db)
+{
+    QTableView view;
+    QSqlQueryModel model;
+    model.setQuery(QSqlQuery(Sql, db));
+    while (model.canFetchMore())
+        model.fetchMore();
+    view.setModel(&model);
+    if (model.rowCount() != Rows)
+        std::abort();
+}
+
+void listViewPass(LxKit::LxCtrl &lib, const LxKit::DbPtr &db)
+{
+    lx::widgets::ListView view;
+    (void)lib.ListViewSet(view, QStringLiteral("Bench"), db, 105);
+    lib.ListViewLoad(view, Sql, db, QString(), QStringLiteral("M"));
+    if (view.items().itemCount() != Rows)
+        std::abort();
+}
+
+void gridPass(LxKit::LxCtrl &lib, const LxKit::DbPtr &db)
+{
+    lx::widgets::Grid grid;
+    (void)lib.GridSet(grid, QStringLiteral("Bench"), db, 105);
+    lib.GridLoad(grid, Sql, db);
+    if (grid.grid().dataRowCount() != Rows)
+        std::abort();
+}
+
+void printRatios()
+{
+    QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ratios"));
+    qdb.setDatabaseName(dbFile());
+    qdb.open();
+    LxKit::LxCtrl lib;
+    auto db = openDb();
+    const int rounds = lxbench::rounds(7);
+    lxbench::printRatio("listview_load/qsqlquerymodel",
+                        lxbench::sideBySide([&] { listViewPass(lib, db); }, [&] { qsqlQueryModelPass(qdb); }, rounds), 1.0);
+    lxbench::printRatio("grid_load/qsqlquerymodel",
+                        lxbench::sideBySide([&] { gridPass(lib, db); }, [&] { qsqlQueryModelPass(qdb); }, rounds), 1.0);
+    db->Close();
+    qdb.close();
 }
 
 void BM_QSqlQueryModel(benchmark::State &state)
@@ -185,6 +234,12 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     dbFile() = dir.filePath(QStringLiteral("bench.db"));
     buildDatabase(dbFile());
+    if (lxbench::ratiosOnly(argc, argv)) {
+        printRatios();
+        QSqlDatabase::removeDatabase(QStringLiteral("ratios"));
+        lx::host::setMessageService(nullptr);
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

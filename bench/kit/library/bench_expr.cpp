@@ -1,6 +1,7 @@
 // Throughput of LxCtrl::ExprEval next to muParser: the same 10 000 generated formulas (point
 // decimals, + - * / ^, parentheses, unary minus), each parsed and evaluated once per pass by
 // both tools in one run; reports formulas per second and the ratio LxCtrl / muParser.
+#include "bench/common/sidebyside.h"
 #include "kit/library/lxctrl.h"
 #include "platform/core/locale.h"
 
@@ -182,6 +183,28 @@ private:
 
 int main(int argc, char **argv)
 {
+    if (lxbench::ratiosOnly(argc, argv)) {
+        const Corpus &c = corpus();
+        LxKit::LxCtrl lib;
+        mu::Parser parser;
+        double sum = 0;
+        auto ours = [&] {
+            for (const QString &text : c.texts) {
+                double value = -1;   // negative: no message box
+                lib.ExprEval(text, value);
+                sum += value;
+            }
+        };
+        auto peer = [&] {
+            for (const std::string &text : c.utf8) {
+                parser.SetExpr(text);
+                sum += parser.Eval();
+            }
+        };
+        lxbench::printRatio("expreval/muparser", lxbench::sideBySide(ours, peer, lxbench::rounds(15)), 1.0);
+        benchmark::DoNotOptimize(sum);
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

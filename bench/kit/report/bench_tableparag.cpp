@@ -1,11 +1,17 @@
 // TableParag over 100 000 records of six columns (long, text, double, date, long, text, with
 // formats), beside the sqlite3 command-line tool exporting the same query as CSV from the same
 // file. The TableParag figure carries its ratio to the tool as the counter "ratio".
+// The banded report of the sample templates (rptMateriali: two group levels, body labels with
+// formats) over 10 000 materials, beside TableParag of the same records and columns, shows what
+// a banded report costs over a table. --ratios prints only the side-by-side ratios.
+#include "bench/common/sidebyside.h"
 #include "kit/report/lxrtf.h"
+#include "platform/host/messages.h"
 #include "platform/db/engine.h"
 #include "platform/db/jetsql.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,6 +26,9 @@
 namespace {
 
 constexpr int Rows = 100000;
+constexpr int Materials = 10000;
+// A banded report places every label of every section: it may cost this many tables.
+constexpr double ReportOverTable = 3.0;
 const char *const Query = "SELECT Id, Nome, Valore, Data, Quantita, Note FROM Bench ORDER BY Id";
 
 // The template and data files, made once per run in a temporary folder.
@@ -33,8 +42,76 @@ public:
     }
     [[nodiscard]] const QString &data() const { return m_data; }
     [[nodiscard]] const QString &templates() const { return m_templates; }
+    // The sample report templates with a table template "mat" of the materials' body columns,
+    // and 10 000 materials in 4 groups of 5 families each.
+    [[nodiscard]] const QString &reportTemplates() const { return m_reportTemplates; }
+    [[nodiscard]] const QString &materials() const { return m_materials; }
 
 private:
+    void makeReportFiles()
+    {
+        auto ws = lx::db::Engine::instance().Workspaces(lx::Variant(std::int32_t{0}));
+        m_reportTemplates = m_dir.filePath(QStringLiteral("report_templates.db"));
+        if (!QFile::copy(QStringLiteral(LX_SAMPLE_DATA_DIR "/report_templates.db"), m_reportTemplates)) {
+            std::fprintf(stderr, "no sample report templates in %s\n", LX_SAMPLE_DATA_DIR);
+            std::abort();
+        }
+        QFile::setPermissions(m_reportTemplates, QFile::ReadOwner | QFile::WriteOwner);
+        auto t = ws->OpenDatabase(m_reportTemplates);
+        const QString columns = QStringLiteral(
+            "INSERT INTO Report (Report, Section, OrderBy, Name, [Index], Type, LeftX, TopY, Width, Height, FontName, "
+            "FontSize, FontBold, FontItalic, FontUnderline, Alignment, SuperSub, ForeColor, BackColor, DataField, Caption, "
+            "Format, Link, Language, PageBeforeAfter) VALUES ");
+        t->Execute(columns + QStringLiteral("('mat', 'Grid', 0, 'dat', 0, 'Data', 0, 0, 0, 0, 'Arial', 20, 0, 0, 0, 0, 0, 0, 0, "
+                                            "'', 'SELECT * FROM Materiali ORDER BY Gruppo, Famiglia, Codice', '', '', 0, 0)"));
+        t->Execute(columns + QStringLiteral("('mat', 'Grid', 2, 'grd', 0, 'Grid', 0, 0, 5, 240, 'Arial', 18, 0, 0, 0, 1, 1, 0, "
+                                            "0, '', '', '', '', 0, 0)"));
+        const char *fields[] = {"Codice", "Descrizione", "Conduttivita", "MassaVol", "DataAgg"};
+        const char *formats[] = {"", "", "0.000", "#,##0", "dd/mm/yyyy"};
+        for (int i = 0; i < 5; ++i) {
+            t->Execute(columns + QStringLiteral("('mat', 'Grid', %1, 'h%2', %2, 'Header', 0, 0, 1800, 240, 'Arial', 18, 1, 0, 0, "
+                                                "2, 0, 0, 14737632, '', '%3', '', '', 0, 0)")
+                                     .arg(100 + 2 * i).arg(i).arg(QLatin1StringView(fields[i])));
+            t->Execute(columns + QStringLiteral("('mat', 'Grid', %1, 'c%2', %2, 'Column', 0, 0, 1800, 240, 'Arial', 18, 0, 0, 0, "
+                                                "%3, 0, 0, 16777215, '%4', '', '%5', '', 0, 0)")
+                                     .arg(101 + 2 * i).arg(i).arg(i == 1 ? 0 : 1)
+                                     .arg(QLatin1StringView(fields[i]), QLatin1StringView(formats[i])));
+        }
+        t->Close();
+
+        m_materials = m_dir.filePath(QStringLiteral("materials.db"));
+        auto db = ws->CreateDatabase(m_materials);
+        db->Execute(QStringLiteral("CREATE TABLE Materiali (Codice TEXT(10) NOT NULL PRIMARY KEY, Descrizione TEXT(120), "
+                                   "Gruppo TEXT(10), DescrGruppo TEXT(60), Famiglia TEXT(40), Conduttivita DOUBLE, "
+                                   "MassaVol LONG, DataAgg DATETIME, Note TEXT(100))"));
+        sqlite3 *h = db->handle();
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt *ins = nullptr;
+        sqlite3_prepare_v2(h, "INSERT INTO Materiali VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)", -1, &ins, nullptr);
+        const char *groups[] = {"M", "I", "R", "V"};
+        const char *groupNames[] = {"Murature", "Isolanti", "Rivestimenti", "Varie"};
+        for (int i = 0; i < Materials; ++i) {
+            const QByteArray code = QStringLiteral("MAT%1").arg(i, 5, 10, QLatin1Char('0')).toUtf8();
+            const QByteArray descr = QStringLiteral("Materiale da costruzione numero %1").arg(i).toUtf8();
+            const QByteArray family = QStringLiteral("Famiglia %1").arg(i % 5).toUtf8();
+            const QByteArray date = lx::db::isoDateText(45000.0 + i % 3650).toUtf8();
+            sqlite3_bind_text(ins, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 2, descr.constData(), int(descr.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 3, groups[i % 4], -1, SQLITE_STATIC);
+            sqlite3_bind_text(ins, 4, groupNames[i % 4], -1, SQLITE_STATIC);
+            sqlite3_bind_text(ins, 5, family.constData(), int(family.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_double(ins, 6, 0.02 + (i % 997) / 500.0);
+            sqlite3_bind_int(ins, 7, 20 + i % 2400);
+            sqlite3_bind_text(ins, 8, date.constData(), int(date.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_null(ins, 9);
+            sqlite3_step(ins);
+            sqlite3_reset(ins);
+        }
+        sqlite3_finalize(ins);
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        db->Close();
+    }
+
     BenchFiles()
     {
         if (!m_dir.isValid()) {
@@ -95,9 +172,12 @@ private:
                                      .arg(QLatin1StringView(fields[i]), QLatin1StringView(formats[i])));
         }
         t->Close();
+        makeReportFiles();
     }
 
     QTemporaryDir m_dir;
+    QString m_reportTemplates;
+    QString m_materials;
     QString m_data;
     QString m_templates;
 };
@@ -166,14 +246,101 @@ void BM_TableParag(benchmark::State &state)
     state.counters["ratio"] = best / tool;
 }
 
+// The banded report and the table of the 10 000 materials, each written once.
+struct MaterialWriters
+{
+    MaterialWriters()
+    {
+        auto ws = lx::db::Engine::instance().Workspaces(lx::Variant(std::int32_t{0}));
+        templates = ws->OpenDatabase(BenchFiles::instance().reportTemplates(), false, true);
+        data = ws->OpenDatabase(BenchFiles::instance().materials(), false, true);
+    }
+    ~MaterialWriters()
+    {
+        templates->Close();
+        data->Close();
+    }
+    qsizetype report()
+    {
+        LxKit::LxRTF rtf;
+        rtf.Initialize(templates);
+        const QString text = rtf.Report(QStringLiteral("rptMateriali"), data);
+        rtf.Terminate(false);
+        if (text.count(QStringLiteral("MAT0")) < Materials)
+            std::abort();
+        return text.size();
+    }
+    qsizetype table()
+    {
+        LxKit::LxRTF rtf;
+        rtf.Initialize(templates);
+        const QString text = rtf.TableParag(QStringLiteral("mat"), data);
+        rtf.Terminate(false);
+        if (text.count(QStringLiteral("\\row\r\n")) != Materials + 1)
+            std::abort();
+        return text.size();
+    }
+    LxKit::DbPtr templates;
+    LxKit::DbPtr data;
+};
+
+void BM_ReportMaterials(benchmark::State &state)
+{
+    MaterialWriters w;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w.report());
+    state.SetItemsProcessed(state.iterations() * Materials);
+}
+
+void BM_TableParagMaterials(benchmark::State &state)
+{
+    MaterialWriters w;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w.table());
+    state.SetItemsProcessed(state.iterations() * Materials);
+}
+
+void printRatios()
+{
+    const int rounds = lxbench::rounds(7);
+    {
+        auto ws = lx::db::Engine::instance().Workspaces(lx::Variant(std::int32_t{0}));
+        LxKit::DbPtr templates = ws->OpenDatabase(BenchFiles::instance().templates(), false, true);
+        LxKit::DbPtr data = ws->OpenDatabase(BenchFiles::instance().data(), false, true);
+        auto ours = [&] {
+            LxKit::LxRTF rtf;
+            rtf.Initialize(templates);
+            QString table = rtf.TableParag(QStringLiteral("b"), data);
+            if (table.count(QStringLiteral("\\row\r\n")) != Rows + 1)
+                std::abort();
+            rtf.Terminate(false);
+        };
+        lxbench::printRatio("tableparag/sqlite3_csv", lxbench::sideBySide(ours, [] { (void)sqliteExport(); }, rounds), 2.0);
+        templates->Close();
+        data->Close();
+    }
+    MaterialWriters w;
+    lxbench::printRatio("report_2groups/tableparag", lxbench::sideBySide([&] { (void)w.report(); }, [&] { (void)w.table(); }, rounds),
+                        ReportOverTable);
+}
+
 } // namespace
 
 BENCHMARK(BM_Sqlite3CsvExport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableParag)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReportMaterials)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TableParagMaterials)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);  // QProcess needs an application
+    // The sample templates' picture link and studio name have no host here: no boxes.
+    lx::host::ScriptedMessageService boxes;
+    lx::host::setMessageService(&boxes);
+    if (lxbench::ratiosOnly(argc, argv)) {
+        printRatios();
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,10 +1,17 @@
 // Reading 100 000 rows of six mixed columns (long, double, text, date, boolean, currency) through
 // a forward-only recordset with GetRows, beside a plain SQLite C loop over the same query on the
-// same file. The GetRows figure carries its ratio to the plain loop as the counter "ratio".
+// same file and beside Qt's own QSqlQuery (forward-only) keeping every value, as a Qt developer
+// would read them. The GetRows figure carries its ratio to the plain loop as the counter "ratio";
+// --ratios prints only the side-by-side ratios (see bench/common/sidebyside.h).
+#include "bench/common/sidebyside.h"
 #include "platform/db/engine.h"
 #include "platform/db/jetsql.h"
 
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -110,6 +117,49 @@ double plainSeconds()
     return seconds;
 }
 
+// One pass of QSqlQuery, forward-only, every value kept as the QVariant it gives.
+std::size_t qtPass(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QString::fromLatin1(Query)))
+        std::abort();
+    std::vector<QVariant> cells;
+    cells.reserve(static_cast<std::size_t>(Rows) * 6);
+    while (q.next())
+        for (int c = 0; c < 6; ++c)
+            cells.push_back(q.value(c));
+    if (cells.size() != static_cast<std::size_t>(Rows) * 6)
+        std::abort();
+    return cells.size();
+}
+
+// One GetRows pass over the engine's recordset, the array freed inside the pass.
+void getRowsPass(const std::shared_ptr<lx::db::Database> &db)
+{
+    auto rs = db->OpenRecordset(QString::fromLatin1(Query), lx::db::dbOpenForwardOnly);
+    lx::Variant rows = rs->GetRows(Rows);
+    rs->Close();
+    if (rows.arrayValue()->ubound(2) != Rows - 1)
+        std::abort();
+    benchmark::DoNotOptimize(rows);
+}
+
+void BM_QSqlQueryForwardOnly(benchmark::State &state)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
+        db.setDatabaseName(BenchFile::instance().path());
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.open();
+        for (auto _ : state)
+            benchmark::DoNotOptimize(qtPass(db));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+
 void BM_SqlitePlainLoop(benchmark::State &state)
 {
     sqlite3 *h = nullptr;
@@ -148,5 +198,48 @@ void BM_GetRowsForwardOnly(benchmark::State &state)
 
 BENCHMARK(BM_SqlitePlainLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetRowsForwardOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QSqlQueryForwardOnly)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+namespace {
+
+void printRatios()
+{
+    auto ws = lx::db::Engine::instance().Workspaces(lx::Variant(std::int32_t{0}));
+    auto db = ws->OpenDatabase(BenchFile::instance().path(), false, true);
+    sqlite3 *h = nullptr;
+    sqlite3_open_v2(BenchFile::instance().path().toUtf8().constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rounds = lxbench::rounds(15);
+    lxbench::printRatio("getrows/sqlite_loop",
+                        lxbench::sideBySide([&] { getRowsPass(db); }, [&] { benchmark::DoNotOptimize(plainPass(h)); }, rounds),
+                        1.2);
+    sqlite3_close_v2(h);
+    {
+        QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ratios"));
+        qdb.setDatabaseName(BenchFile::instance().path());
+        qdb.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        qdb.open();
+        lxbench::printRatio("getrows/qsqlquery",
+                            lxbench::sideBySide([&] { getRowsPass(db); }, [&] { benchmark::DoNotOptimize(qtPass(qdb)); }, rounds),
+                            1.0);
+        qdb.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("ratios"));
+    db->Close();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);  // Qt's SQL drivers need an application
+    if (lxbench::ratiosOnly(argc, argv)) {
+        printRatios();
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
