@@ -210,23 +210,30 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("options");
-        QTest::newRow("insulated brick wall") << 1 << QStringList{} << QStringList{};
-        QTest::newRow("unventilated cavity") << 2 << QStringList{} << QStringList{};
-        QTest::newRow("ventilated facade") << 3 << QStringList{} << QStringList{};
+        QTest::addColumn<QString>("properties");   // a saved property file read with --props-in
+        QTest::newRow("insulated brick wall") << 1 << QStringList{} << QStringList{} << QString();
+        QTest::newRow("unventilated cavity") << 2 << QStringList{} << QStringList{} << QString();
+        QTest::newRow("ventilated facade") << 3 << QStringList{} << QStringList{} << QString();
         QTest::newRow("radiant floor")
             // The covering flag acts from the next calculation, which the type and face settings run.
             << 4 << QStringList{uR"(["set", "Rivestimento", true])"_s, uR"(["set", "StructType", 2])"_s, uR"(["set", "External", false])"_s}
-            << QStringList{u"--structtype"_s, u"2"_s, u"--internal"_s, u"--rivestimento"_s};
-        QTest::newRow("ceiling") << 5 << QStringList{uR"(["set", "StructType", 3])"_s} << QStringList{u"--structtype"_s, u"3"_s};
-        QTest::newRow("slightly ventilated cavity") << 6 << QStringList{} << QStringList{};
+            << QStringList{u"--structtype"_s, u"2"_s, u"--internal"_s, u"--rivestimento"_s} << QString();
+        QTest::newRow("radiant floor from saved properties")
+            << 4 << QStringList{} << QStringList{u"--structtype"_s, u"2"_s, u"--internal"_s, u"--rivestimento"_s}
+            << u"External=Boolean:False\nStructType=Long:2\nRivestimento=Boolean:True\n"_s;
+        QTest::newRow("ceiling") << 5 << QStringList{uR"(["set", "StructType", 3])"_s} << QStringList{u"--structtype"_s, u"3"_s}
+                                 << QString();
+        QTest::newRow("slightly ventilated cavity") << 6 << QStringList{} << QStringList{} << QString();
     }
     void resultsEqualUvalue()
     {
         QFETCH(int, code);
         QFETCH(QStringList, lines);
         QFETCH(QStringList, options);
+        QFETCH(QString, properties);
         const QString db = job();
-        const Result r = strati(db, code, lines);
+        const Result r = strati(db, code, lines,
+                                properties.isEmpty() ? QStringList{} : QStringList{u"--props-in"_s, file(u"saved.txt"_s, properties)});
         QVERIFY2(r.code == 0, qPrintable(r.err + r.out));
         const Result u = run(QStringList{u"uvalue"_s, u"--db"_s, db, u"--layers"_s, u"Strati"_s, u"--code"_s,
                                          QString::number(code)} + options);
@@ -336,6 +343,10 @@ private Q_SLOTS:
             << QStringList{uR"(["FindCode", "q4101"])"_s, uR"(["current", 1])"_s, u"[\"InsertAfter\"]"_s,
                            uR"(["cell", 2, "Spessore", "20"])"_s}
             << QStringList{} << QStringList{u"q4101"_s, u"q4101"_s, u"q1205"_s, u"q3101"_s, u"q4102"_s} << 2 << u"20,00"_s;
+        // A typed thickness reads a point as the decimal point, as a comma, in any locale.
+        QTest::newRow("thickness typed with a point")
+            << QStringList{uR"(["cell", 1, "Spessore", "12.5"])"_s}
+            << QStringList{} << wall << 1 << u"12,50"_s;
         QTest::newRow("air layer by its number")
             << QStringList{uR"(["FindCode", "3"])"_s, u"[\"InsertLast\"]"_s, uR"(["cell", 5, "Spessore", "40"])"_s}
             << QStringList{} << wall + QStringList{u"q3"_s} << 5 << u"40,00"_s;
@@ -551,8 +562,11 @@ private Q_SLOTS:
         QTest::newRow("material not in the list") << uR"(["selectMaterial", "a9999"])"_s << u"a9999"_s;
         QTest::newRow("family not there") << uR"(["selectFamily", "a07x"])"_s << u"a07x"_s;
         QTest::newRow("row not there") << uR"(["current", 9])"_s << u"row 9"_s;
-        QTest::newRow("locked cell") << uR"(["cell", 2, "Spessore", "300"])"_s << u"Spessore"_s;
-        QTest::newRow("cell of a missing row") << uR"(["cell", 7, "Spessore", "300"])"_s << u"row 7"_s;
+        QTest::newRow("locked cell") << uR"(["cell", 2, "Spessore", "300"])"_s << u"cell Spessore of row 2 cannot be edited"_s;
+        QTest::newRow("cell of a missing row") << uR"(["cell", 7, "Spessore", "300"])"_s << u"row 7 is not there"_s;
+        // A thickness that is not a number, or is negative, is refused and the cell keeps its value.
+        QTest::newRow("text as a thickness") << uR"(["cell", 1, "Spessore", "abc"])"_s << u"refused \"abc\" and keeps 15,00"_s;
+        QTest::newRow("negative thickness") << uR"(["cell", 1, "Spessore", "-5"])"_s << u"refused \"-5\" and keeps 15,00"_s;
     }
     void failedStepStopsTheScript()
     {
