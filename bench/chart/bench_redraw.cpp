@@ -254,13 +254,13 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    {
-        auto qtCharts = std::make_shared<QtChartsPlot>(cases().at("line_1M").data);
-        benchmark::RegisterBenchmark("QtCharts_Render/line_1M", [qtCharts](benchmark::State &state) {
-            for (auto _ : state)
-                qtCharts->render();
-        })->Unit(benchmark::kMillisecond);
-    }
+    // Owned here, so that it goes before the application does.
+    auto qtCharts = std::make_unique<QtChartsPlot>(cases().at("line_1M").data);
+    QtChartsPlot *qtChartsPlot = qtCharts.get();
+    benchmark::RegisterBenchmark("QtCharts_Render/line_1M", [qtChartsPlot](benchmark::State &state) {
+        for (auto _ : state)
+            qtChartsPlot->render();
+    })->Unit(benchmark::kMillisecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto &s : setups) {
@@ -271,6 +271,7 @@ int main(int argc, char *argv[])
                         peer->second / ours->second);
     }
     cases().clear();
+    qtCharts.reset();
     benchmark::Shutdown();
     return 0;
 }
