@@ -985,6 +985,7 @@ private Q_SLOTS:
         QTest::newRow("p101 panel without side letter") << u"p101"_s << 0 << u"a0-1"_s << u"a-1"_s << u"a101"_s << QString() << QStringList{u"qp101"_s, u"q3401"_s};
         QTest::newRow("qp305 panel without insulation") << u"qp305"_s << 0 << u"a0-1"_s << u"a-3"_s << u"a305"_s << QString() << QStringList{u"qp305"_s};
         QTest::newRow("3 horizontal air layer") << u"3"_s << 0 << u"a00"_s << u"a0"_s << u"a3"_s << QString() << QStringList{u"q3"_s};
+        QTest::newRow("u3: air layers are the maker's") << u"u3"_s << 0 << u"a00"_s << u"a0"_s << u"a3"_s << QString() << QStringList{u"q3"_s};
         QTest::newRow("q7 well-ventilated air layer") << u"q7"_s << 0 << u"a00"_s << u"a0"_s << u"a7"_s << QString() << QStringList{u"q7"_s};
         QTest::newRow("unknown item of a known group") << u"q1299"_s << 0 << u"a01"_s << u"a12"_s << QString() << u"Materiale non trovato"_s << QStringList{};
         QTest::newRow("user's item missing") << u"u1204"_s << 1 << u"a11"_s << u"a12"_s << QString() << u"Materiale non trovato"_s << QStringList{};
