@@ -880,6 +880,20 @@ private Q_SLOTS:
         QVERIFY(near(again->Trasmittanza(), m_s->Trasmittanza(), 1e-6));
     }
 
+    // Layers are read in the order of Strato whatever its numbers, and saved as 1 to n.
+    void strataRenumbered()
+    {
+        QCOMPARE(sqlExec(m_db, u"UPDATE Strati SET Strato = 100 - Strato * 10 WHERE Codice = 1"_s), QString());
+        open(*m_s, 1);
+        QCOMPARE(codesOf(*m_s), (QStringList{u"q4102"_s, u"q3101"_s, u"q1205"_s, u"q4101"_s}));
+        QVERIFY(m_s->SaveStr());
+        const SqlResult r = sqlQuery(m_db, u"SELECT Strato, CodMateriale FROM Strati WHERE Codice = 1 ORDER BY Strato"_s);
+        QStringList got;
+        for (const QVariantList &row : r.rows)
+            got << row.at(0).toString() + u':' + row.at(1).toString();
+        QCOMPARE(got, (QStringList{u"1:q4102"_s, u"2:q3101"_s, u"3:q1205"_s, u"4:q4101"_s}));
+    }
+
     // A code the main table does not hold cannot take the thickness: nothing is written.
     void saveUnderUnknownCode()
     {
