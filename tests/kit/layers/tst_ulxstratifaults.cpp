@@ -416,14 +416,26 @@ private Q_SLOTS:
         QCOMPARE(structureOf(m_db, 1), kEdited);
     }
 
-    // A file that cannot be written: nothing is saved, and once writable again the save works.
+    // A file that cannot be written: nothing is saved (also when the host retries once), and
+    // once writable again the save works.
+    void unwritableFile_data()
+    {
+        QTest::addColumn<int>("retries");
+        QTest::newRow("the host goes on") << 0;
+        QTest::newRow("the host retries once") << 1;
+    }
     void unwritableFile()
     {
+        QFETCH(int, retries);
         {
             Unwritable lock(m_db);
             if (!lock.ok())
                 QSKIP("the file cannot be made unwritable here");
+            int asked = 0;
+            m_answer = [&](const Event &) { return ++asked <= retries ? 4 : 5; };
             QVERIFY(!m_s->SaveStr());
+            m_answer = nullptr;
+            QCOMPARE(asked, retries + 1);
             QVERIFY2(reportedBySave(true), qPrintable(errorTexts()));
             QCOMPARE(dump(m_db), m_before);
         }
