@@ -229,6 +229,16 @@ QString LxRTF::formatStr(const lx::Variant &value, const QString &format)
 {
     if (value.isNull())
         return {};
+    // The steps are pure: they run straight through, and only when one fails they run again
+    // one by one under the report-and-ask pattern (a table formats every cell of every record).
+    try {
+        QString text = format.isEmpty() ? value.toString() : lx::format(value, format);
+        if (!text.isEmpty()
+            && (text.front() == QLatin1Char(' ') || text.back() == QLatin1Char(' ') || text.contains(QChar(0))))
+            text = d->lib().NullTrim(lx::Variant(text));
+        return rtf::escapeText(rtf::trimTrailing(text));
+    } catch (...) {
+    }
     lx::StepRunner run = steps(QStringLiteral("FormatStr"));
     QString text;
     run.run([&] { text = format.isEmpty() ? value.toString() : lx::format(value, format); });

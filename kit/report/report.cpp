@@ -109,18 +109,18 @@ QString LxRTF::Report(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QString
         run.run([&] { head += group(vstrKeyRpt, SecReportHeader, data, nullptr); });
 
         // One pass: the group headers, the body and the group footers for the record in rs.
+        std::array<QString, GroupLevels> headSections;
+        std::array<QString, GroupLevels> footSections;
+        for (int n = 0; n < GroupLevels; ++n) {
+            headSections[std::size_t(n)] = QStringLiteral("GrpH") + QString::number(n);
+            footSections[std::size_t(n)] = QStringLiteral("GrpF") + QString::number(n);
+        }
         auto pass = [&](RsPtr &rs) {
-            for (int n = 0; n < GroupLevels; ++n) {
-                run.run([&] {
-                    body += group(vstrKeyRpt, QStringLiteral("GrpH") + QString::number(n), rs, &headMemory[std::size_t(n)]);
-                });
-            }
+            for (int n = 0; n < GroupLevels; ++n)
+                run.run([&] { body += group(vstrKeyRpt, headSections[std::size_t(n)], rs, &headMemory[std::size_t(n)]); });
             run.run([&] { body += group(vstrKeyRpt, SecBody, rs, nullptr); });
-            for (int n = 0; n < GroupLevels; ++n) {
-                run.run([&] {
-                    body += group(vstrKeyRpt, QStringLiteral("GrpF") + QString::number(n), rs, &footMemory[std::size_t(n)]);
-                });
-            }
+            for (int n = 0; n < GroupLevels; ++n)
+                run.run([&] { body += group(vstrKeyRpt, footSections[std::size_t(n)], rs, &footMemory[std::size_t(n)]); });
         };
 
         int extraPasses = 1;
@@ -168,19 +168,21 @@ QString LxRTF::group(const QString &key, const QString &section, RsPtr &data, lx
     };
     try {
         bool found = false;
-        const QString sql = QStringLiteral("SELECT * FROM Report WHERE Report='") + sqlText(key) + QStringLiteral("' AND   Section='")
-            + sqlText(section) + QStringLiteral("' ORDER BY OrderBy");
+        auto sql = [&] {
+            return QStringLiteral("SELECT * FROM Report WHERE Report='") + sqlText(key) + QStringLiteral("' AND   Section='")
+                   + sqlText(section) + QStringLiteral("' ORDER BY OrderBy");
+        };
         run.run([&] {
             if (cached) {
                 RsPtr &kept = d->sectionRows[key + QChar(0x1F) + section];
                 if (!kept)
-                    kept = openSnapshot(d->database, sql);
+                    kept = openSnapshot(d->database, sql());
                 else if (!(kept->BOF() && kept->Eof()))
                     kept->MoveFirst();
                 rows = kept;
             } else {
                 closeQuietly(rows);
-                rows = openRows(d->database, sql);
+                rows = openRows(d->database, sql());
             }
             found = !rows->Eof();
         });

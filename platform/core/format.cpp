@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QLocale>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -1093,15 +1094,25 @@ QString renderCurrency(DecimalDigits v)
     return out;
 }
 
+// The locale's first day of the week, worked out once per locale in force.
+date::FirstDay localeFirstDay()
+{
+    thread_local unsigned generation = 0;
+    thread_local date::FirstDay day = date::Sunday;
+    if (generation != Locale::generation()) {
+        // Qt counts Monday = 1 ... Sunday = 7; the classic constants Sunday = 1 ... Saturday = 7.
+        day = static_cast<date::FirstDay>(static_cast<int>(Locale::current().firstDayOfWeek()) % 7 + 1);
+        generation = Locale::generation();
+    }
+    return day;
+}
+
 Context currentContext(date::FirstDay firstDay, date::FirstWeek firstWeek)
 {
     Context ctx;
     ctx.decimal = Locale::decimalSeparator();
     ctx.group = Locale::groupSeparator();
-    // Qt counts Monday = 1 ... Sunday = 7; the classic constants Sunday = 1 ... Saturday = 7.
-    ctx.firstDay = firstDay == date::UseSystem
-        ? static_cast<date::FirstDay>(static_cast<int>(Locale::current().firstDayOfWeek()) % 7 + 1)
-        : firstDay;
+    ctx.firstDay = firstDay == date::UseSystem ? localeFirstDay() : firstDay;
     ctx.firstWeek = firstWeek >= date::FirstJan1 && firstWeek <= date::FirstFullWeek ? firstWeek : date::FirstJan1;
     return ctx;
 }
@@ -1178,10 +1189,35 @@ QString format(const Variant &value, const QString &pattern, date::FirstDay firs
         return value.toString();
     }
     const Context ctx = currentContext(firstDay, firstWeek);
-    if (const NamedFormat *named = findNamed(pattern))
-        return formatNamed(value, *named, ctx);
+    // The last few patterns, found by comparing texts: a table or a report formats the same
+    // handful of patterns over and over, and a comparison is cheaper than a hash.
+    struct Recent
+    {
+        QString pattern;
+        const NamedFormat *named = nullptr;
+        std::shared_ptr<const Pattern> parsed;
+    };
+    thread_local std::array<Recent, 8> recent;
+    thread_local std::size_t next = 0;
+    const Recent *hit = nullptr;
+    for (const Recent &r : recent) {
+        if (r.pattern.size() == pattern.size() && !r.pattern.isNull() && r.pattern == pattern) {
+            hit = &r;
+            break;
+        }
+    }
+    if (!hit) {
+        Recent &slot = recent[next];
+        next = (next + 1) % recent.size();
+        slot.pattern = pattern;
+        slot.named = findNamed(pattern);
+        slot.parsed = slot.named ? nullptr : parsedPattern(pattern);
+        hit = &slot;
+    }
+    if (hit->named)
+        return formatNamed(value, *hit->named, ctx);
 
-    const auto p = parsedPattern(pattern);
+    const std::shared_ptr<const Pattern> p = hit->parsed;
     switch (p->kind) {
     case Kind::Number: return formatNumber(value, *p, ctx);
     case Kind::Date: return formatDate(value, p->sections[0], ctx);

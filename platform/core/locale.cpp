@@ -304,16 +304,30 @@ QString Locale::currencySymbol()
     return info(li::SCurrency);
 }
 
+// The separators of dates and times, read once per locale in force (every date formatted or
+// read asks for them).
 QString Locale::dateSeparator()
 {
-    const QString s = info(li::SDate);
-    return s.isEmpty() ? QStringLiteral("/") : s;
+    thread_local unsigned generation = 0;
+    thread_local QString separator;
+    if (generation != Locale::generation()) {
+        const QString s = info(li::SDate);
+        separator = s.isEmpty() ? QStringLiteral("/") : s;
+        generation = Locale::generation();
+    }
+    return separator;
 }
 
 QString Locale::timeSeparator()
 {
-    const QString s = info(li::STime);
-    return s.isEmpty() ? QStringLiteral(":") : s;
+    thread_local unsigned generation = 0;
+    thread_local QString separator;
+    if (generation != Locale::generation()) {
+        const QString s = info(li::STime);
+        separator = s.isEmpty() ? QStringLiteral(":") : s;
+        generation = Locale::generation();
+    }
+    return separator;
 }
 
 QString Locale::monthName(int month, bool abbreviated)
