@@ -102,7 +102,7 @@ public:
     // LBound/UBound with the dimension counted from 1; error 9 for a missing dimension.
     [[nodiscard]] int lbound(int dimension = 1) const;
     [[nodiscard]] int ubound(int dimension = 1) const;
-    [[nodiscard]] std::size_t size() const { return m_data.size(); }
+    [[nodiscard]] std::size_t size() const;   // defined below, where Variant is complete
 
     // Element access by indices; error 9 when the count or a value is out of range.
     [[nodiscard]] const Variant &at(const std::vector<int> &indices) const;
@@ -236,6 +236,11 @@ private:
                                  std::uint8_t, std::shared_ptr<Array>>;
     Storage m_v;
 };
+
+inline std::size_t Array::size() const
+{
+    return m_data.size();
+}
 
 // IsNumeric / IsDate under the current locale.
 [[nodiscard]] bool IsNumeric(const Variant &v);
