@@ -292,8 +292,11 @@ void LxCtrl::GridLoad(Grid &grdGrid, const QString &vstrSql, const DbPtr &vconDa
         return;
     lists::Record rec(rs);
     std::vector<QString> names;
-    for (int c = 0; c < m.columnCount(); ++c)
+    std::vector<int> positions;   // each column's field, found once for the whole load
+    for (int c = 0; c < m.columnCount(); ++c) {
         names.push_back(m.column(c).key);
+        positions.push_back(rec.fieldIndex(names.back()));
+    }
     m.beginLoad();
     struct EndLoad
     {
@@ -304,7 +307,7 @@ void LxCtrl::GridLoad(Grid &grdGrid, const QString &vstrSql, const DbPtr &vconDa
         // Cells are set one by one: a value holding a tab or a line break stays in its cell.
         std::vector<lx::Variant> cells(names.size(), lx::Variant::null());
         for (std::size_t c = 0; c < names.size(); ++c)
-            runner.run([&] { cells[c] = rec.value(names[c]); });
+            runner.run([&] { cells[c] = positions[c] >= 0 ? rec.valueAt(positions[c]) : rec.value(names[c]); });
         m.addRow(std::move(cells));
         if (!runner.run([&] { rs->MoveNext(); }))
             break;
