@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace LxKit {
 
@@ -130,11 +131,20 @@ Box box(const Widget &w)
     QRect g;
     if (const Property *p = w.property(QStringLiteral("geometry")))
         g = p->rect;
+    // A template property wins; else the geometry's pixels in twips, which must fit 32 bits.
+    const auto side = [&w](const QString &name, int pixels) {
+        if (w.property(name))
+            return whole(w, name, 0);
+        const qint64 twips = qint64(pixels) * ui::TwipsPerPixel;
+        if (twips < std::numeric_limits<qint32>::min() || twips > std::numeric_limits<qint32>::max())
+            throw lx::Error(6, QStringLiteral("%1.%2: %3 pixel fuori campo in twip").arg(w.name, name).arg(pixels));
+        return qint32(twips);
+    };
     Box b;
-    b.left = whole(w, QStringLiteral("Left"), g.x() * ui::TwipsPerPixel);
-    b.top = whole(w, QStringLiteral("Top"), g.y() * ui::TwipsPerPixel);
-    b.width = whole(w, QStringLiteral("Width"), g.width() * ui::TwipsPerPixel);
-    b.height = whole(w, QStringLiteral("Height"), g.height() * ui::TwipsPerPixel);
+    b.left = side(QStringLiteral("Left"), g.x());
+    b.top = side(QStringLiteral("Top"), g.y());
+    b.width = side(QStringLiteral("Width"), g.width());
+    b.height = side(QStringLiteral("Height"), g.height());
     return b;
 }
 

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <limits>
+
 namespace LxKit::ui {
 
 namespace {
@@ -44,8 +46,10 @@ Font readFont(QXmlStreamReader &xml)
     return f;
 }
 
+// A rectangle whose far edge lies beyond the 32-bit range does not exist: error 5 with its line.
 QRect readRect(QXmlStreamReader &xml)
 {
+    const qint64 line = xml.lineNumber();
     int v[4] = {0, 0, 0, 0};
     while (xml.readNextStartElement()) {
         const auto tag = xml.name();
@@ -59,6 +63,11 @@ QRect readRect(QXmlStreamReader &xml)
         else if (tag == QLatin1String("height"))
             v[3] = n;
     }
+    const qint64 right = qint64(v[0]) + v[2] - 1;
+    const qint64 bottom = qint64(v[1]) + v[3] - 1;
+    if (right < std::numeric_limits<int>::min() || right > std::numeric_limits<int>::max()
+        || bottom < std::numeric_limits<int>::min() || bottom > std::numeric_limits<int>::max())
+        throw lx::Error(5, QStringLiteral("rettangolo fuori campo alla riga %1").arg(line));
     return {v[0], v[1], v[2], v[3]};
 }
 
@@ -188,13 +197,17 @@ Form readFormText(const QByteArray &bytes, const QString &where)
     if (xml.readNextStartElement()) {
         if (xml.name() != QLatin1String("ui"))
             throw lx::Error(5, QStringLiteral("%1: non è un modulo di Qt Designer (elemento <%2>)").arg(source, xml.name().toString()));
-        while (xml.readNextStartElement()) {
-            if (xml.name() == QLatin1String("widget") && !haveTop) {
-                readWidget(xml, form.top);
-                haveTop = true;
-            } else {
-                xml.skipCurrentElement();
+        try {
+            while (xml.readNextStartElement()) {
+                if (xml.name() == QLatin1String("widget") && !haveTop) {
+                    readWidget(xml, form.top);
+                    haveTop = true;
+                } else {
+                    xml.skipCurrentElement();
+                }
             }
+        } catch (const lx::Error &e) {
+            throw lx::Error(e.Number(), source + QStringLiteral(": ") + e.Description());
         }
     }
     if (xml.hasError())

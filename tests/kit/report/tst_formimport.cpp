@@ -360,6 +360,9 @@ private Q_SLOTS:
         QTest::newRow("not a number")
             << widget(u"QFrame"_s, u"fraBody"_s, frame + widget(u"QLabel"_s, u"lblBad"_s, geometry(0, 30, 10, 10) + dyn(u"ForeColor"_s, str(u"rosso"_s))))
             << u"[LoadReport] lblBad.ForeColor: non è un numero (rosso)"_s << 2;
+        QTest::newRow("a geometry whose twips leave 32 bits")
+            << widget(u"QFrame"_s, u"fraBody"_s, frame + widget(u"QLabel"_s, u"lblBad"_s, geometry(200000000, 30, 10, 10)))
+            << u"[LoadReport] lblBad.Left: 200000000 pixel fuori campo in twip"_s << 2;
     }
     void failures()
     {
@@ -404,6 +407,8 @@ private Q_SLOTS:
         QTest::newRow("broken XML") << QByteArray("<ui><widget class=\"QWidget\" name=\"x\">") << u"XML non valido alla riga 1"_s;
         QTest::newRow("not a form") << QByteArray("<html/>") << u"non è un modulo di Qt Designer"_s;
         QTest::newRow("form without a name") << QByteArray("<ui><widget class=\"QWidget\"/></ui>") << u"la finestra del modulo non ha nome"_s;
+        QTest::newRow("rectangle beyond the 32-bit range")
+            << uiText(u"x"_s, geometry(2147483647, 0, 99999999, 5)) << u"rettangolo fuori campo alla riga 1"_s;
     }
     void unreadableForms()
     {
