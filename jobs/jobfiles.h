@@ -9,10 +9,12 @@
 
 namespace LxJobsLib {
 
+// What a paste or delete did.
 struct JobFileResult
 {
+    // Nothing: nothing to do or the user said no; Done: made or removed; Failed: see reason.
     enum Outcome { Nothing, Done, Failed };
-    Outcome outcome = Nothing;
+    Outcome outcome = Nothing;  // what happened
     QString path;       // Done: the job made (paste) or removed (delete)
     QString reason;     // Failed: what went wrong, naming the path
 };

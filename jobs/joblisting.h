@@ -16,15 +16,15 @@ namespace LxJobsLib {
 // One row of the file list.
 struct JobItem
 {
-    QString name;
+    QString name;           // the file or folder name as listed
     int picture = 1;        // 0 folder, 1 file, i + 2 job of type i
     int type = -1;          // the job's type, -1 for other items
-    bool job = false;
+    bool job = false;       // a job of one of the types
     bool folder = false;    // a folder (or a link to one)
     // Details texts, filled only for a details listing.
-    QString sizeText;
-    QString typeText;
-    QString dateText;
+    QString sizeText;       // the size in KB, empty for a folder
+    QString typeText;       // the job type's description, else the kind of item
+    QString dateText;       // the last change, in the user's short date and time
 };
 
 // What a listing shows and how.
@@ -35,10 +35,11 @@ struct ListOptions
     int typeFilter = -1;        // the selected type, -1 for all
     bool onlyType = false;      // leave out files that are not jobs
     bool folderMode = true;     // jobs are folders holding a file named by an entry
-    bool directoriesFirst = true;
+    bool directoriesFirst = true;   // folders before files
     bool details = false;       // fill the size, type and date texts
 };
 
+// The result of listing a folder.
 struct Listing
 {
     bool ok = false;        // the folder exists, is a folder and may be entered
@@ -50,8 +51,8 @@ struct Listing
 struct Drive
 {
     QString root;           // absolute, ends with "/"
-    QString displayName;
-    bool home = false;
+    QString displayName;    // the text of the drive box
+    bool home = false;      // the user's home folder
 };
 
 // A folder path as the browser keeps it: "\" read as "/", "." and ".." resolved by text (no

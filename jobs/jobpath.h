@@ -10,14 +10,15 @@
 
 namespace LxJobsLib {
 
+// What the chosen path is made from: the panel's state when the host asks for it.
 struct ChoiceInput
 {
     QString folder;             // the current folder, normalised (ends with "/")
     QString name;               // the file-name box's text
-    bool saveMode = false;
-    bool checkExtension = true;
-    bool checkOnExit = true;
-    bool folderMode = true;
+    bool saveMode = false;      // LxGestLav::SaveMode
+    bool checkExtension = true; // LxGestLav::CheckFileExtension
+    bool checkOnExit = true;    // LxGestLav::CheckFileOnExit
+    bool folderMode = true;     // jobs are folders (LxGestLav::LockParentDir)
     int typeFilter = -1;        // the selected type, -1 for all
     QStringList extensions;     // the types' extension entries
     qint32 langOffset = 0;      // language of the questions

@@ -17,6 +17,8 @@ namespace LxJobsLib {
 
 class LxGestLavPrivate;
 
+// The job browser panel. The host adds its job types, sets the start folder and reads the chosen
+// job from FileName and FilePath, or from the events.
 class LXJOBS_EXPORT LxGestLav : public QWidget
 {
     Q_OBJECT
@@ -50,11 +52,14 @@ public:
     // Folder mode: jobs are folders holding a file named by an extension entry.
     [[nodiscard]] bool LockParentDir() const;
     void setLockParentDir(bool value);
+    // Folders listed before files (true, default) or mixed with them in name order.
     [[nodiscard]] bool DirectoriesFirst() const;
     void setDirectoriesFirst(bool value);
     // 0 shows the list view (then reads 3), any other value the details view (then reads 1).
     [[nodiscard]] qint16 ShowType() const;
     void setShowType(qint16 value);
+    // Save mode: the chosen path may be a new file (with the extension and overwrite questions);
+    // in open mode (false, default) it must exist.
     [[nodiscard]] bool SaveMode() const;
     void setSaveMode(bool value);
     // The file-name box's text.
@@ -81,29 +86,39 @@ public:
     // Lists a folder ("\" is read as "/"); false when it could not be listed, and then the
     // folder shown before is listed again.
     bool SetStartDirectory(const QString &StartDir);
+    // Save mode: give a typed name the selected type's extension, asking before replacing
+    // another one (default true).
     void CheckFileExtension(bool Check);
+    // Check the chosen path on exit (existence in open mode, extension and overwrite in save
+    // mode); false hands the folder and typed name over unchecked. Default true.
     void CheckFileOnExit(bool Check);
+    // Puts the keyboard focus in the file-name box.
     void SetFileNameFocus();
 
     // The folder shown (ends with "/") and its items in display order.
     [[nodiscard]] QString currentFolder() const;
-    [[nodiscard]] QList<JobItem> items() const;
+    [[nodiscard]] QList<JobItem> items() const;  // the items of the folder shown
     // The selected item (-1 for none); selecting one acts as the user's selection.
     [[nodiscard]] int selectedItem() const;
-    void selectItem(int index);
+    void selectItem(int index);  // as the user's click on item index (-1 clears the selection)
     // The job copied for a later paste (empty when none).
     [[nodiscard]] QString copySource() const;
     // The popup menu's commands on the selected item: copy a job, paste the copied job into
     // the shown folder, delete a job after the question. Each returns true when it did it.
     bool copySelected();
-    bool paste();
-    bool deleteSelected();
+    bool paste();           // pastes the copied job into the folder shown
+    bool deleteSelected();  // deletes the selected job after the question
 
 Q_SIGNALS:
+    // An item was selected (empty texts when the selection was cleared or a folder listed).
     void FileClick(const QString &FileName, const QString &FilePath);
+    // A job was double-clicked (a folder that is no job is entered instead).
     void FileDblClick(const QString &FileName, const QString &FilePath);
+    // The pointer moved onto an item (empty texts: onto no item).
     void FileMove(const QString &FileName, const QString &FilePath);
+    // Enter in the file-name box, with the selected item.
     void ReturnClick(const QString &FileName, const QString &FilePath);
+    // The user picked entry FileListIdx of the file-type box (from 0).
     void FileTypeChanged(qint32 FileListIdx);
 
 public:

@@ -10,6 +10,7 @@ source:
 - a block directly above code documents the declaration below it; a setter declared right after
   its getter (Name() then setName()) shares the getter's first sentence (///<);
 - "// text" after a declaration on the same line becomes "///< text";
+- an undocumented override of a Qt member (a widget's event handler, sizeHint) is said to be one;
 - section banners ("// --- name ---") are left out; other comments stay plain comments.
 """
 import re
@@ -17,6 +18,7 @@ import sys
 
 COMMENT = re.compile(r'^(\s*)//(?![/!])\s?(.*)$')
 BANNER = re.compile(r'^\s*//\s*-{2,}.*$')
+OVERRIDE = re.compile(r'^\s*(?!~).*\)\s*(const\s*)?override\s*;\s*$')
 TRAILING = re.compile(r'^(.*?[;,{}])(\s+)//(?![/!])\s?(.*)$')
 
 
@@ -68,6 +70,8 @@ def main(path):
             t = TRAILING.match(line)
             if t and outside_string(t.group(1)) and is_code(line):
                 out[k] = t.group(1) + t.group(2) + '///< ' + t.group(3)
+            elif OVERRIDE.match(line) and not (k > 0 and COMMENT.match(lines[k - 1])):
+                out[k] = line + '  ///< Reimplemented from the Qt base class.'
             k += 1
             continue
         # A comment block: consecutive comment lines at the same indentation.
