@@ -38,7 +38,9 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
         return false;
     }
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    // Unbuffered: a refused write fails here and the old file stays.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bytes) != bytes.size()
+        || f.error() != QFileDevice::NoError || !f.commit()) {
         *error = QStringLiteral("%1: %2").arg(path, f.errorString());
         return false;
     }

@@ -54,8 +54,8 @@ std::optional<QString> iniLineKey(const QString &line)
 bool IniFile::load(const QString &path, QString *error)
 {
     m_lines.clear();
+    m_ends.clear();
     m_eol = QStringLiteral("\n");
-    m_finalEol = true;
     m_utf8 = true;
     m_bom = false;
     QFile f(path);
@@ -86,16 +86,33 @@ bool IniFile::load(const QString &path, QString *error)
     const qsizetype firstLf = text.indexOf(QLatin1Char('\n'));
     if (firstLf > 0 && text.at(firstLf - 1) == QLatin1Char('\r'))
         m_eol = QStringLiteral("\r\n");
-    if (text.isEmpty())
-        return true;
-    m_finalEol = text.endsWith(QLatin1Char('\n'));
-    if (m_finalEol)
-        text.chop(1);
-    m_lines = text.split(QLatin1Char('\n'));
-    for (QString &l : m_lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const qsizetype lf = text.indexOf(QLatin1Char('\n'), start);
+        QString line = text.mid(start, (lf < 0 ? text.size() : lf) - start);
+        QString end = lf < 0 ? QString() : QStringLiteral("\n");
+        if (line.endsWith(QLatin1Char('\r'))) {
+            line.chop(1);
+            end.prepend(QLatin1Char('\r'));
+        }
+        m_lines << line;
+        m_ends << end;
+        start = lf < 0 ? text.size() : lf + 1;
+    }
     return true;
+}
+
+void IniFile::insertLine(int at, const QString &line)
+{
+    QString end = m_eol;
+    if (at == m_lines.size() && at > 0 && !m_ends.last().endsWith(QLatin1Char('\n'))) {
+        // After a last line without line end: the new line ends the file as it did, and the old
+        // last line gets a full line end.
+        end = m_ends.last();
+        m_ends.last() = m_ends.last() == QLatin1String("\r") ? QStringLiteral("\r\n") : m_eol;
+    }
+    m_lines.insert(at, line);
+    m_ends.insert(at, end);
 }
 
 std::optional<IniFile::Span> IniFile::findSection(const QString &section) const
@@ -168,36 +185,39 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
         // Blank lines and comments at the end of a section usually open the next one.
         while (at > span->header + 1 && (m_lines.at(at - 1).trimmed().isEmpty() || isComment(m_lines.at(at - 1).trimmed())))
             --at;
-        m_lines.insert(at, k + QLatin1Char('=') + value);
+        insertLine(at, k + QLatin1Char('=') + value);
         return true;
     }
-    // A trailing empty line of a file without final line end stays where it is.
-    m_lines << QLatin1Char('[') + sec + QLatin1Char(']') << k + QLatin1Char('=') + value;
+    insertLine(int(m_lines.size()), QLatin1Char('[') + sec + QLatin1Char(']'));
+    insertLine(int(m_lines.size()), k + QLatin1Char('=') + value);
     return true;
 }
 
 QByteArray IniFile::toBytes() const
 {
-    QString text = m_lines.join(m_eol);
-    if (m_finalEol && !m_lines.isEmpty())
-        text += m_eol;
+    QString text;
+    for (qsizetype i = 0; i < m_lines.size(); ++i)
+        text += m_lines.at(i) + m_ends.at(i);
+    // The mark's three bytes go back also before a file that is not UTF-8 after them.
+    const QByteArray bom = m_bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     if (!m_utf8 && fitsLatin1(text))
-        return text.toLatin1();
+        return bom + text.toLatin1();
     // A Latin-1 file given a text beyond Latin-1 becomes UTF-8: every character keeps its meaning.
-    QByteArray out = m_bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    return out + text.toUtf8();
+    return bom + text.toUtf8();
 }
 
 bool IniFile::save(const QString &path, QString *error) const
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a write the disk refuses fails at once and the old file stays (a buffered
+    // write failing in the final flush went unseen by the commit).
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = f.errorString();
         return false;
     }
     const QByteArray bytes = toBytes();
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
+    if (f.write(bytes) != bytes.size() || f.error() != QFileDevice::NoError || !f.commit()) {
         if (error)
             *error = f.errorString();
         return false;

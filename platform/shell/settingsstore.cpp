@@ -49,10 +49,12 @@ bool writeValues(const QString &folder, const QJsonObject &values)
     if (!QDir().mkpath(folder))
         return false;
     QSaveFile f(folder + QLatin1Char('/') + ValuesFile);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered: a write the disk refuses fails here, not in a flush whose failure the commit
+    // would not see (it would rename a short file over the old document).
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray bytes = QJsonDocument(values).toJson();
-    if (f.write(bytes) != bytes.size())
+    if (f.write(bytes) != bytes.size() || f.error() != QFileDevice::NoError)
         return false;   // the temporary file is discarded, the old document stays
     return f.commit();
 }

@@ -241,7 +241,8 @@ ZipResult unzipTo(const QString &archive, const QString &destination, QString *e
         if (!in)
             return fail(ZipBadArchive, error, zipError(z.get()));
         QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly))
+        // Unbuffered: a refused write fails at once, never in an unseen final flush.
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return fail(ZipWriteFailed, error, QStringLiteral("%1: %2").arg(path, out.errorString()));
         char buffer[65536];
         for (;;) {
@@ -250,7 +251,7 @@ ZipResult unzipTo(const QString &archive, const QString &destination, QString *e
                 return fail(ZipBadArchive, error, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(zip_file_strerror(in.get()))));
             if (got == 0)
                 break;
-            if (out.write(buffer, got) != got)
+            if (out.write(buffer, got) != got || out.error() != QFileDevice::NoError)
                 return fail(ZipWriteFailed, error, QStringLiteral("%1: %2").arg(path, out.errorString()));
         }
         if (!out.commit())
