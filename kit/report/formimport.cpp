@@ -151,7 +151,10 @@ Box box(const Widget &w)
 // Half-points from points, halves to even (10 gives 20, 10.5 gives 21, 10.25 gives 20).
 qint32 halfPoints(double points)
 {
-    return qint32(lx::roundHalfEven(points * 2));
+    const double half = lx::roundHalfEven(points * 2);
+    if (!(half >= -2147483648.0 && half <= 2147483647.0))
+        throw lx::Error(6, QStringLiteral("dimensione del carattere fuori campo (%1)").arg(points));
+    return qint32(half);
 }
 
 // "000000" formatting of a key part.
@@ -435,8 +438,24 @@ std::optional<double> entryNumber(const Entries &e, const QString &key, const QS
     return v;
 }
 
-qint32 colour(double v)
+// A whole value of the entries in 32 bits (halves to even); error 6 beyond them.
+qint32 entryWhole(const Entries &e, const QString &key, const QString &owner, qint32 fallback)
 {
+    const std::optional<double> v = entryNumber(e, key, owner);
+    if (!v)
+        return fallback;
+    const double r = lx::roundHalfEven(*v);
+    if (r < -2147483648.0 || r > 2147483647.0)
+        throw lx::Error(6, QStringLiteral("%1.%2: valore fuori campo (%3)").arg(owner, key, QString::number(*v)));
+    return qint32(r);
+}
+
+// A colour value: a signed or an unsigned 32-bit number (system colours keep their bits);
+// error 6 beyond them.
+qint32 colour(double v, const QString &owner, const QString &key)
+{
+    if (v < -2147483648.0 || v > 4294967295.0)
+        throw lx::Error(6, QStringLiteral("%1.%2: colore fuori campo (%3)").arg(owner, key, QString::number(v)));
     return v > 2147483647.0 ? qint32(quint32(qint64(v))) : qint32(v);
 }
 
@@ -460,8 +479,8 @@ StyleSet styleFromEntries(const Entries &e, const QString &owner, const Font &gr
     if (auto v = entryNumber(e, QStringLiteral("FontUnderline"), owner))
         f.underline = *v != 0;
     s.font = f.over(gridFont);
-    s.fore = colour(entryNumber(e, QStringLiteral("ForeColor"), owner).value_or(fore));
-    s.back = colour(entryNumber(e, QStringLiteral("BackColor"), owner).value_or(back));
+    s.fore = colour(entryNumber(e, QStringLiteral("ForeColor"), owner).value_or(fore), owner, QStringLiteral("ForeColor"));
+    s.back = colour(entryNumber(e, QStringLiteral("BackColor"), owner).value_or(back), owner, QStringLiteral("BackColor"));
     if (auto a = entryNumber(e, QStringLiteral("Alignment"), owner)) {
         if (*a < 0 || *a > 8)
             throw lx::Error(5, QStringLiteral("%1.Alignment: allineamento %2 fuori da 0-8").arg(owner, QString::number(*a)));
@@ -678,8 +697,10 @@ qint32 LxRTF::LoadTable(const QString &vstrFormFile)
                 row.longValue(QStringLiteral("LeftX"), b.left);
                 row.longValue(QStringLiteral("Width"), qint32(columns.size()));
                 row.longValue(QStringLiteral("TopY"), b.top);
-                row.longValue(QStringLiteral("Height"),
-                              qint32(lx::roundHalfEven(number(*grid, QStringLiteral("RowHeight"), 255) - 60)));
+                const double rowHeight = lx::roundHalfEven(number(*grid, QStringLiteral("RowHeight"), 255) - 60);
+                if (!(rowHeight >= -2147483648.0 && rowHeight <= 2147483647.0))
+                    throw lx::Error(6, QStringLiteral("%1.RowHeight: valore fuori campo").arg(grid->name));
+                row.longValue(QStringLiteral("Height"), qint32(rowHeight));
                 row.shortValue(QStringLiteral("Alignment"), flag(*grid, QStringLiteral("ColumnHeaders"), true)
                                                                 ? whole(*grid, QStringLiteral("HeadLines"), 1)
                                                                 : 0);
@@ -702,33 +723,32 @@ qint32 LxRTF::LoadTable(const QString &vstrFormFile)
             // The cell's own colour when it has one (not given or -1: none), else the style's.
             auto cellColour = [&](const QString &key, qint32 styleColour) {
                 const std::optional<double> v = entryNumber(c, key, owner);
-                return v && *v != -1 ? colour(*v) : styleColour;
+                return v && *v != -1 ? colour(*v, owner, key) : styleColour;
             };
             auto common = [&](RowWriter &row, const StyleSet &s, qint32 order, const QString &type) {
                 row.longValue(QStringLiteral("OrderBy"), order);
                 row.text(QStringLiteral("Type"), type);
                 row.text(QStringLiteral("Name"), entryText(c, QStringLiteral("Name")));
                 row.longValue(QStringLiteral("Index"), qint32(i));
-                row.longValue(QStringLiteral("Width"),
-                              qint32(lx::roundHalfEven(entryNumber(c, QStringLiteral("Width"), owner).value_or(0))));
+                row.longValue(QStringLiteral("Width"), entryWhole(c, QStringLiteral("Width"), owner, 0));
                 row.font(s.font);
                 // A grid cell is never raised or lowered.
                 row.shortValue(QStringLiteral("SuperSub"), 0);
             };
-            const qint32 ownAlignment = qint32(entryNumber(c, QStringLiteral("Alignment"), owner).value_or(0));
+            // Read inside each row's step: a bad value fails the rows that use it, not the import.
+            const auto ownAlignment = [&] { return entryWhole(c, QStringLiteral("Alignment"), owner, 0); };
 
             if (insertRow([&](RowWriter &row) {
                     // The heading takes the column's heading style set, else "HeadDef".
                     const StyleSet &s = style(QStringLiteral("HeadStyleSet"), QStringLiteral("HeadDef"));
                     common(row, s, qint32(100 + 2 * i), QStringLiteral("Header"));
                     row.text(QStringLiteral("Caption"), entryText(c, QStringLiteral("Caption")));
-                    row.longValue(QStringLiteral("Language"),
-                                  qint32(entryNumber(c, QStringLiteral("TagVariant"), owner).value_or(0)));
+                    row.longValue(QStringLiteral("Language"), entryWhole(c, QStringLiteral("TagVariant"), owner, 0));
                     row.longValue(QStringLiteral("ForeColor"), cellColour(QStringLiteral("HeadForeColor"), s.fore));
                     row.longValue(QStringLiteral("BackColor"), cellColour(QStringLiteral("HeadBackColor"), s.back));
-                    const qint32 caption = qint32(entryNumber(c, QStringLiteral("CaptionAlignment"), owner).value_or(3));
+                    const qint32 caption = entryWhole(c, QStringLiteral("CaptionAlignment"), owner, 3);
                     row.shortValue(QStringLiteral("Alignment"), s.alignment ? ui::GridAlignCode(*s.alignment)
-                                                                : caption == 3  ? ownAlignment
+                                                                : caption == 3  ? ownAlignment()
                                                                                 : caption);
                 }))
                 ++written;
@@ -737,14 +757,14 @@ qint32 LxRTF::LoadTable(const QString &vstrFormFile)
                     const StyleSet &s = style(QStringLiteral("StyleSet"), QStringLiteral("Default"));
                     common(row, s, qint32(101 + 2 * i), QStringLiteral("Column"));
                     row.text(QStringLiteral("DataField"), entryText(c, QStringLiteral("DataField")));
-                    const qint32 letterCase = qint32(entryNumber(c, QStringLiteral("Case"), owner).value_or(0));
+                    const qint32 letterCase = entryWhole(c, QStringLiteral("Case"), owner, 0);
                     row.text(QStringLiteral("Format"), letterCase == 2   ? QStringLiteral(">")
                                                        : letterCase == 1 ? QStringLiteral("<")
                                                                          : entryText(c, QStringLiteral("NumberFormat")));
                     row.longValue(QStringLiteral("ForeColor"), cellColour(QStringLiteral("ForeColor"), s.fore));
                     row.longValue(QStringLiteral("BackColor"), cellColour(QStringLiteral("BackColor"), s.back));
                     row.shortValue(QStringLiteral("Alignment"),
-                                   s.alignment ? ui::GridAlignCode(*s.alignment) : ownAlignment);
+                                   s.alignment ? ui::GridAlignCode(*s.alignment) : ownAlignment());
                 }))
                 ++written;
         }

@@ -91,7 +91,8 @@ void escapeInto(QString &out, QStringView text, bool isName)
         } else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             out += c;
             out += text.at(++i);
-        } else if (u < 0x20 || u == 0x7f || c.isSurrogate()) {
+        } else if (u < 0x20 || u == 0x7f || c.isSurrogate() || u == QChar::ByteOrderMark) {
+            // U+FEFF too: at the start of the file a reader takes it for a byte-order mark.
             out += u"\\u"_s + QString::number(u, 16).rightJustified(4, QLatin1Char('0')).toUpper();
         } else {
             out += c;

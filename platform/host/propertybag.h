@@ -97,9 +97,9 @@ private:
 // Boolean (True or False), Decimal, Byte or Error (the code). Numbers are written with a point as
 // decimal separator, singles and doubles in the shortest form that reads back the same value,
 // currency with four decimals. In names and values a backslash is written "\\", a line feed
-// "\n", a carriage return "\r", a tab "\t", other control characters and unpaired surrogates
-// "\uXXXX"; in names "=" is written "\=". Blank lines are skipped; a byte-order mark and CR LF
-// line ends are accepted. The bag starts empty: load() reads the file, save() writes it.
+// "\n", a carriage return "\r", a tab "\t", other control characters, unpaired surrogates and
+// U+FEFF (read as a byte-order mark at the start of a file) "\uXXXX"; in names "=" is written
+// "\=". Blank lines are skipped; a byte-order mark and CR LF line ends are accepted. The bag starts empty: load() reads the file, save() writes it.
 class FilePropertyBag : public MemoryPropertyBag
 {
 public:

@@ -50,10 +50,14 @@ private:
     };
     [[nodiscard]] std::optional<Span> findSection(const QString &section) const;
     [[nodiscard]] int findKey(const Span &span, const QString &key) const;
+    // Inserts a line before line at (at the end when at is the line count) with the file's line end.
+    void insertLine(int at, const QString &line);
 
     QStringList m_lines;
-    QString m_eol = QStringLiteral("\n");
-    bool m_finalEol = true;
+    // Each line's own end as the file has it: "\r\n" or "\n", for the last line also "\r" or ""
+    // (no final line end). Files with mixed line ends keep them.
+    QStringList m_ends;
+    QString m_eol = QStringLiteral("\n");   // the end of new lines: the file's first one
     bool m_utf8 = true;
     bool m_bom = false;
 };

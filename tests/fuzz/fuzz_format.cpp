@@ -24,7 +24,7 @@ lx::Variant valueOf(std::uint8_t kind, const QString &text)
     case 2: return lx::Variant::date(n);
     case 3: return lx::Variant(static_cast<float>(n));
     case 4: return std::isfinite(n) && std::fabs(n) < 9e14 ? lx::Variant(lx::Currency{std::llround(n * 10000)}) : lx::Variant(n);
-    case 5: return std::fabs(n) < 2147483648.0 ? lx::Variant(static_cast<std::int32_t>(n)) : lx::Variant(n);
+    case 5: return std::fabs(n) < 2147483647.0 ? lx::Variant(static_cast<std::int32_t>(n)) : lx::Variant(n);
     case 6: return lx::Variant(static_cast<std::int16_t>(static_cast<std::int64_t>(std::fmod(std::isfinite(n) ? n : 0, 65536.0))));
     case 7: return lx::Variant(n != 0);
     case 8: return lx::Variant::null();
@@ -33,7 +33,7 @@ lx::Variant valueOf(std::uint8_t kind, const QString &text)
         const auto dec = lx::Decimal::parse(text.trimmed());
         return dec ? lx::Variant(*dec) : lx::Variant(text);
     }
-    default: return lx::Variant(static_cast<std::uint8_t>(static_cast<unsigned>(std::isfinite(n) ? std::fabs(n) : 0) & 0xFF));
+    default: return lx::Variant(static_cast<std::uint8_t>(std::isfinite(n) ? std::fmod(std::fabs(n), 256.0) : 0));
     }
 }
 

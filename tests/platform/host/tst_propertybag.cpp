@@ -359,6 +359,9 @@ void tst_PropertyBag::fileForm_data()
     QTest::newRow("non-ASCII kept as is") << u"Titolo"_s << Variant(u"Perché «sì» €"_s) << u"Titolo=String:Perché «sì» €"_s;
     QTest::newRow("control character and lone surrogate")
         << u"T"_s << Variant(u"a"_s + QChar(0) + QChar(0xD800) + QChar(0x7f)) << u"T=String:a\\u0000\\uD800\\u007F"_s;
+    // Written as is at the start of the file it would be read as a byte-order mark and dropped.
+    QTest::newRow("byte-order mark starting a name")
+        << QString(QChar(0xFEFF)) + u"A"_s << Variant(QString(QChar(0xFEFF))) << u"\\uFEFFA=String:\\uFEFF"_s;
 }
 
 void tst_PropertyBag::fileForm()

@@ -147,6 +147,12 @@ private Q_SLOTS:
         QTest::newRow("no final line end stays without one")
             << QByteArray("[A]\nk=1") << u"2"_s << QByteArray("[A]\nk=2");
         QTest::newRow("empty file") << QByteArray() << u"2"_s << QByteArray("[A]\nk=2\n");
+        QTest::newRow("mixed line ends kept line by line")
+            << QByteArray("[A]\r\nk=1\nj=2\r\n") << u"2"_s << QByteArray("[A]\r\nk=2\nj=2\r\n");
+        QTest::newRow("a key added after a last line without line end ends the file")
+            << QByteArray("[A]\r\nj=1") << u"2"_s << QByteArray("[A]\r\nj=1\r\nk=2");
+        QTest::newRow("byte-order mark before Latin-1 text kept")
+            << QByteArray("\xEF\xBB\xBF[A]\nk=citt\xE0\n") << u"2"_s << QByteArray("\xEF\xBB\xBF[A]\nk=2\n");
     }
     void encodings()
     {
