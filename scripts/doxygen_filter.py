@@ -8,7 +8,9 @@ doc comments without changing the number of lines, so doxygen's line numbers sta
 source:
 - the leading comment block documents the file (\\file);
 - a block directly above code documents the declaration below it; a setter declared right after
-  its getter (Name() then setName()) shares the getter's first sentence (///<);
+  its getter (Name() then setName()), or a Read... member right after its Write... member (and
+  the other way round), shares the first one's first sentence (///<);
+- an undocumented constructor taking only the parent is said to be one;
 - "// text" after a declaration on the same line becomes "///< text";
 - an undocumented override of a Qt member (a widget's event handler, sizeHint) is said to be one;
 - section banners ("// --- name ---") are left out; other comments stay plain comments.
@@ -19,6 +21,7 @@ import sys
 COMMENT = re.compile(r'^(\s*)//(?![/!])\s?(.*)$')
 BANNER = re.compile(r'^\s*//\s*-{2,}.*$')
 OVERRIDE = re.compile(r'^\s*(?!~).*\)\s*(const\s*)?override\s*;\s*$')
+CONSTRUCTOR = re.compile(r'^\s*(explicit\s+)?\w+\((QWidget|QObject) \*parent = nullptr\);\s*$')
 TRAILING = re.compile(r'^(.*?[;,{}])(\s+)//(?![/!])\s?(.*)$')
 
 
@@ -30,6 +33,16 @@ def first_sentence(lines):
     text = ' '.join(l.strip() for l in lines)
     m = re.match(r'(.+?[.!?])(\s|$)', text)
     return (m.group(1) if m else text).strip()
+
+
+def pair(first, second):
+    """A getter and its setter, or the reading and writing members of the same thing."""
+    if second == 'set' + first:
+        return True
+    for a, b in (('Write', 'Read'), ('Read', 'Write')):
+        if first.startswith(a) and second == b + first[len(a):]:
+            return True
+    return False
 
 
 def is_code(line):
@@ -72,6 +85,8 @@ def main(path):
                 out[k] = t.group(1) + t.group(2) + '///< ' + t.group(3)
             elif OVERRIDE.match(line) and not (k > 0 and COMMENT.match(lines[k - 1])):
                 out[k] = line + '  ///< Reimplemented from the Qt base class.'
+            elif CONSTRUCTOR.match(line) and not (k > 0 and COMMENT.match(lines[k - 1])):
+                out[k] = line + '  ///< Creates it as a child of parent (none by default).'
             k += 1
             continue
         # A comment block: consecutive comment lines at the same indentation.
@@ -97,8 +112,8 @@ def main(path):
                 name = re.search(r'(\w+)\s*\(', code)
                 if t and outside_string(t.group(1)):
                     out[k] = t.group(1) + t.group(2) + '///< ' + t.group(3)
-                elif (statement == 1 and previous and name and name.group(1) == 'set' + previous
-                      and code.rstrip().endswith(';')):
+                elif (statement == 1 and previous and name and code.rstrip().endswith(';')
+                      and pair(previous, name.group(1))):
                     out[k] = code + '  ///< ' + brief
                 if code.rstrip().endswith(';') or code.rstrip().endswith('}'):
                     if statement == 0 and name:

@@ -40,8 +40,8 @@ public:
 
     // A part's rectangle in pixels (the day cells 0..41, the arrows 0..3, the "Oggi" line).
     [[nodiscard]] static QRect dayCellRect(int index);
-    [[nodiscard]] static QRect moveArrowRect(int index);
-    [[nodiscard]] static QRect todayLineRect();
+    [[nodiscard]] static QRect moveArrowRect(int index);  ///< See dayCellRect.
+    [[nodiscard]] static QRect todayLineRect();           ///< See dayCellRect.
 
 Q_SIGNALS:
     // The window accepted, cancelled, or closed by a click outside it.

@@ -44,14 +44,15 @@ public:
     void layoutTip(const QString &text, std::int16_t icon);
     // The control the tip belongs to; the timer closes the tip when the cursor leaves it.
     [[nodiscard]] QWidget *parentControl() const { return m_parent; }
-    void setParentControl(QWidget *control) { m_parent = control; }
+    void setParentControl(QWidget *control) { m_parent = control; }  ///< See parentControl.
     // Starts the 100 ms check of the cursor against the parent control.
     void startTracking();
     // Hides the tip and stops the timer.
     void closeTip();
 
+    // The text laid out, and whether an icon is shown beside it.
     [[nodiscard]] QString tipText() const;
-    [[nodiscard]] bool hasIcon() const;
+    [[nodiscard]] bool hasIcon() const;  ///< See tipText.
     // The body's size in twips as laid out.
     [[nodiscard]] QSize bodyTwips() const { return m_bodyTw; }
 
@@ -73,6 +74,7 @@ private:
 // When the window already shows a tip of the same control at the same place nothing happens; a tip
 // of another control, or one at another given place, is replaced.
 LXKIT_EXPORT void LxToolTip(const QString &vstrTip, std::int16_t veisTip, QWidget *objParent);
+// Shows a tip as LxToolTip does, at vlngLeft, vlngTop (twips) when both are given.
 LXKIT_EXPORT void LxToolTipPos(const QString &vstrTip, std::int16_t veisTip, QWidget *objParent,
                                const lx::Variant &vlngLeft = lx::Variant(), const lx::Variant &vlngTop = lx::Variant());
 // When a tip is shown: replaces its text and icon and moves it to vlngLeft, vlngTop (twips).
@@ -92,7 +94,7 @@ public:
 
     // One poll of the cursor, as the timer runs it.
     void poll();
-    [[nodiscard]] bool polling() const;
+    [[nodiscard]] bool polling() const;  ///< Whether the 100 ms poll timer is running.
 
     [[nodiscard]] QSize sizeHint() const override;
 

@@ -51,14 +51,17 @@ public:
     // 0 large buttons, 1 small buttons; writing rebuilds and lays out.
     [[nodiscard]] std::int16_t ControlType() const;
     void setControlType(std::int16_t value);
+    // The title button's text, above the buttons.
     [[nodiscard]] QString CaptionTitle() const;
     void setCaptionTitle(const QString &value);
+    // The title button's tooltip.
     [[nodiscard]] QString CaptionToolTip() const;
     void setCaptionToolTip(const QString &value);
     // The title button's mouse pointer: 0 default, 1 arrow, 2 cross, 3 I-beam, 11 hourglass,
     // 99 hand (other numbers: default).
     [[nodiscard]] std::int32_t CaptionMousePointer() const;
     void setCaptionMousePointer(std::int32_t value);
+    // The background behind the buttons, an OLE colour (0x00BBGGRR or a system colour).
     [[nodiscard]] quint32 BackColor() const;
     void setBackColor(quint32 value);
     // The whole control; while disabled no event is raised.
@@ -75,6 +78,7 @@ public:
     [[nodiscard]] bool CommandChecked(std::int16_t Index) const;
     void setCommandChecked(std::int16_t Index, bool value);
 
+    // The pictures SetCommandGraph takes by key (a copy of ilsTmp).
     void SetImageList(const ImageList &ilsTmp);
     // Fills button Index (0..Buttons - 1) with pictures read from files (a missing file gives no
     // picture), its style, tooltip, key and caption. False for an index out of range or when a
@@ -93,20 +97,29 @@ public:
 
     // The button's caption and whether it shows the pressed look (for any style).
     [[nodiscard]] QString commandCaption(std::int16_t Index) const;
-    [[nodiscard]] bool commandPressed(std::int16_t Index) const;
+    [[nodiscard]] bool commandPressed(std::int16_t Index) const;  ///< See commandCaption.
     // The lit button (under the mouse), -1 for none.
     [[nodiscard]] int litButton() const;
 
+    // Persistence in the host's saved window: the properties that differ from their defaults
+    // are written; reading sets them through their setters.
     void WriteProperties(lx::host::PropertyBag &bag) const;
     void ReadProperties(const lx::host::PropertyBag &bag);
 
     [[nodiscard]] QSize sizeHint() const override;
 
 Q_SIGNALS:
+    // A click on the bar outside its buttons.
     void Click();
+    // A button was clicked (released over it) or chosen with Alt and its caption's letter:
+    // its index from 0 and its key.
     void BtnClick(std::int16_t &ButtonIndex, const QString &Key);
+    // A mouse button pressed on the bar: the buttons' and the shift keys' masks and the
+    // position in twips.
     void MouseDown(std::int16_t &Button, std::int16_t &Shift, float &X, float &Y);
+    // The pointer moved over the bar; the arguments as MouseDown's.
     void MouseMove(std::int16_t &Button, std::int16_t &Shift, float &X, float &Y);
+    // A click on the title button.
     void CaptionClick();
 
 protected:

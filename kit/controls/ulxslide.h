@@ -43,19 +43,23 @@ public:
                  std::int32_t vintOrientation);
     // Replaces the text of label Index (an index out of range does nothing).
     void Label(std::int16_t Index, const QString &Caption);
+    // The text of label Index; empty for an index out of range.
     [[nodiscard]] QString labelText(std::int16_t Index) const;
 
     // Write: kept within Min..Max; the bar shows 100 (value - Min) / (Max - Min) (0 when Max
     // equals Min). Read: the bar's position as a value (Min when Max equals Min).
     [[nodiscard]] double Value() const;
     void setValue(double value);
+    // The ends of the scale (the bar is empty at Min and full at Max); the labels follow.
     [[nodiscard]] double Min() const;
     void setMin(double value);
+    // See Min.
     [[nodiscard]] double Max() const;
     void setMax(double value);
     // Counts of labels and ticks, at least 1.
     [[nodiscard]] std::int16_t Labels() const;
     void setLabels(std::int16_t value);
+    // See Labels.
     [[nodiscard]] std::int16_t Ticks() const;
     void setTicks(std::int16_t value);
     // 0 horizontal, 1 vertical.
@@ -70,8 +74,10 @@ public:
 
     // The bar's position 0..100, and the ticks in pixels.
     [[nodiscard]] int barPosition() const;
-    [[nodiscard]] QList<QLine> tickLines() const;
+    [[nodiscard]] QList<QLine> tickLines() const;  ///< The ticks, in the control's pixels.
 
+    // Persistence in the host's saved window: the properties that differ from their defaults
+    // are written; reading sets them through their setters.
     void WriteProperties(lx::host::PropertyBag &bag) const;
     void ReadProperties(const lx::host::PropertyBag &bag);
 

@@ -62,6 +62,8 @@ public:
     // Setting the type applies its alignment and format (a date box gets the calendar button).
     [[nodiscard]] eTxtType ControlType() const;
     void setControlType(eTxtType value);
+    // The display format of numbers and dates (as lx::format takes it); the type's default
+    // when empty.
     [[nodiscard]] QString TextFormat() const;
     void setTextFormat(const QString &value);
     // 0 left, 1 right, 2 centre.
@@ -73,14 +75,17 @@ public:
     // An OLE colour (default the window background, 0x80000005).
     [[nodiscard]] quint32 BackColor() const;
     void setBackColor(quint32 value);
+    // The side command: none, combo, button ("..."), spinner or calendar.
     [[nodiscard]] eCmdType CommandType() const;
     void setCommandType(eCmdType value);
     // The limits, applied when the value is committed (focus leaves, Enter, or Text written): each
     // only when it is not 0, both always on a spinner box. Setting one lays the spinner out again.
     [[nodiscard]] float Min() const;
     void setMin(float value);
+    // See Min.
     [[nodiscard]] float Max() const;
     void setMax(float value);
+    // The spinner's step.
     [[nodiscard]] float Step() const;
     void setStep(float value);
     // Written: 0 for 255 characters, -1 for no limit, else the limit. Read: the box's limit, 0
@@ -94,6 +99,8 @@ public:
     // The stored flag; a disabled box takes no focus and shows gray text.
     [[nodiscard]] bool Enabled() const;
     void setEnabled(bool value);
+    // lxCrTab: Enter commits the value and then moves on as Tab does; lxCrNone: Enter only
+    // commits.
     [[nodiscard]] eSubstCR SubstCR() const;
     void setSubstCR(eSubstCR value);
     // The combo's row height in lines of 240 twips; 0 without combo.
@@ -102,6 +109,7 @@ public:
     // The command button's picture; a null picture shows "..." (the calendar button its icon).
     [[nodiscard]] QPixmap Picture() const;
     void setPicture(const QPixmap &value);
+    // The combo's query (set by InitCombo); a blank row when empty.
     [[nodiscard]] QString SqlSelect() const;
     void setSqlSelect(const QString &value);
     // The control's window (the widget itself).
@@ -123,28 +131,40 @@ public:
     [[nodiscard]] QList<QStringList> boundControls() const;
     // The combo's rows shown so far (after a drop-down) and its column keys.
     [[nodiscard]] QList<QStringList> comboRows() const;
-    [[nodiscard]] QStringList comboColumns() const;
+    [[nodiscard]] QStringList comboColumns() const;  ///< See comboRows.
     // Drops the combo's list down and, with row >= 0, picks that row as the user would.
     void dropDown();
-    void pickRow(int row);
+    void pickRow(int row);  ///< Picks row `row` of the dropped-down list as the user's click does.
 
     // Clicks the side button (as F4 does).
     void clickCommand();
 
+    // Persistence in the host's saved window: the properties that differ from their defaults
+    // are written; reading sets them through their setters.
     void WriteProperties(lx::host::PropertyBag &bag) const;
     void ReadProperties(const lx::host::PropertyBag &bag);
 
     [[nodiscard]] QSize sizeHint() const override;
 
 Q_SIGNALS:
+    // The text changed (typed, pasted, spun or written).
     void Change();
+    // A click in the text.
     void Click();
+    // A row of the combo's list was picked (the bound controls are already filled).
     void ComboClick();
+    // The side button was clicked (or F4 pressed).
     void CommandClick();
+    // A double click in the text.
     void DblClick();
+    // The combo's list is about to drop down.
     void DropDown();
+    // A key went down: its virtual key code and the shift keys' mask; setting KeyCode to 0 eats it.
     void KeyDown(std::int16_t &KeyCode, std::int16_t &Shift);
+    // A character was typed (after the type's filter); setting KeyAscii to 0 eats it.
     void KeyPress(std::int16_t &KeyAscii);
+    // The pointer moved over the text: the buttons' and shift keys' masks and the position in
+    // twips.
     void MouseMove(std::int16_t &Button, std::int16_t &Shift, float &X, float &Y);
 
 protected:
