@@ -2,11 +2,14 @@
 
 #include "kit/library/modctrl.h"
 #include "platform/core/collection.h"
+#include "platform/core/datetime.h"
 #include "platform/core/error.h"
 #include "platform/core/format.h"
 #include "platform/db/engine.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace LxKit::lists {
 
@@ -119,25 +122,41 @@ QString numberSortText(const lx::Variant &value)
         return QStringLiteral(" ");
     // Zero-padded digits sort as numbers only among non-negative values; a negative value is
     // written as "-" (before every digit) and the nines' complement of its digits, so that -10
-    // comes before -2 and both before 0.
+    // comes before -2 and both before 0. Built in one buffer: a load makes one per row.
     const double magnitude = std::min(std::fabs(v), 99999999999999999999.0);
-    QString digits = QString::number(magnitude, 'f', 10);
-    const qsizetype point = digits.indexOf(QLatin1Char('.'));
-    if (point < 20)
-        digits = QString(20 - point, QLatin1Char('0')) + digits;
-    if (v >= 0)
-        return digits;
-    for (QChar &c : digits)
-        if (c.isDigit())
-            c = QChar(u'9' - (c.unicode() - u'0'));
-    return QLatin1Char('-') + digits;
+    char digits[64];
+    const int len = std::snprintf(digits, sizeof digits, "%.10f", magnitude);
+    if (len <= 0 || len >= int(sizeof digits))
+        return QStringLiteral(" ");
+    const char *point = static_cast<const char *>(std::memchr(digits, '.', std::size_t(len)));
+    const int whole = point ? int(point - digits) : len;
+    const int pad = std::max(0, 20 - whole);
+    const bool negative = v < 0;
+    QString out(qsizetype(negative) + pad + len, Qt::Uninitialized);
+    QChar *o = out.data();
+    if (negative)
+        *o++ = QLatin1Char('-');
+    for (int i = 0; i < pad; ++i)
+        *o++ = QLatin1Char(negative ? '9' : '0');
+    for (int i = 0; i < len; ++i) {
+        const char c = digits[i];
+        *o++ = QLatin1Char(negative && c >= '0' && c <= '9' ? char('9' - (c - '0')) : c);
+    }
+    return out;
 }
 
 QString dateSortText(const lx::Variant &value)
 {
     if (value.isNull() || value.isEmpty() || !lx::IsDate(value))
         return QStringLiteral(" ");
-    return lx::format(lx::Variant::date(value.toDate()), QStringLiteral("yyyy-mm-dd hh:nn:ss"));
+    // yyyy-mm-dd hh:nn:ss of the day serial, as the format of that pattern writes it.
+    const double serial = value.toDate();
+    const lx::date::Parts p = lx::date::split(serial);
+    if (p.year < 1000 || p.year > 9999)
+        return lx::format(lx::Variant::date(serial), QStringLiteral("yyyy-mm-dd hh:nn:ss"));
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
+    return QString::fromLatin1(text);
 }
 
 double localeNumber(const lx::Variant &value)
