@@ -20,6 +20,8 @@ namespace LxKit {
 
 class LxDittePrivate;
 
+// The manufacturers' archives as a host uses them: start and end the archive library, open and
+// close archives, read records by key and tables as value arrays, show the archive windows.
 class LXKIT_EXPORT LxDitte : public QObject
 {
     Q_OBJECT

@@ -15,11 +15,11 @@ namespace LxKit {
 // One month of climate: external and internal temperature (°C) and relative humidity (0 to 1).
 struct ClimateMonth
 {
-    int month = 1;
-    double te = 0;
-    double phie = 0;
-    double ti = 20;
-    double phii = 0.5;
+    int month = 1;      // 1 to 12
+    double te = 0;      // external temperature (°C)
+    double phie = 0;    // external relative humidity (0 to 1)
+    double ti = 20;     // internal temperature (°C)
+    double phii = 0.5;  // internal relative humidity (0 to 1)
 };
 
 // Reads a climate file: UTF-8 text, lines starting with "#" are comments, one header line
@@ -44,7 +44,7 @@ struct ClimateMonth
 
 // Surface resistances for condensation and mould (EN ISO 13788:2012, 4.2.3).
 inline constexpr double CondensationRsi = 0.25;
-inline constexpr double CondensationRse = 0.04;
+inline constexpr double CondensationRse = 0.04;  ///< See CondensationRsi.
 // Water-vapour permeability of still air δ0 (kg/(m·s·Pa)).
 inline constexpr double AirVapourPermeability = 2e-10;
 
@@ -52,7 +52,7 @@ inline constexpr double AirVapourPermeability = 2e-10;
 // layer) to N (the outer face of the last layer).
 struct GlaserMonth
 {
-    ClimateMonth climate;
+    ClimateMonth climate;             // the month's climate
     double pi = 0;                    // internal vapour pressure (Pa)
     double pe = 0;                    // external vapour pressure (Pa)
     std::vector<double> theta;        // temperature at each interface (°C)
@@ -65,6 +65,8 @@ struct GlaserMonth
     double fRsiMin = 0;               // minimum temperature factor against mould (surface RH 80 %)
 };
 
+// The Glaser check of an element over a year (EN ISO 13788:2012): the months, the water held
+// and the surface check against mould.
 struct GlaserResult
 {
     std::vector<double> sd;           // cumulative equivalent air thickness at each interface (m)

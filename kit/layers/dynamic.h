@@ -35,18 +35,24 @@ struct ElementLayer
 // layer beyond it (then the outer face is taken as still air: Rse = Rsi).
 struct ElementLayers
 {
-    std::vector<ElementLayer> layers;
-    bool wellVentilated = false;
+    std::vector<ElementLayer> layers;   // from the inner face outward
+    bool wellVentilated = false;        // a well-ventilated air layer cut the element
 };
 
+// The element's layers of the last Redraw of calc over rows, by the rules above.
 [[nodiscard]] LXKIT_EXPORT ElementLayers elementLayers(const LayerCalculation &calc, const LayerRows &rows);
 
 // The 2×2 complex heat transfer matrix of EN ISO 13786 (clause 6): it takes temperature and
 // heat-flow amplitudes from one side of a layer to the other.
 struct TransferMatrix
 {
-    std::complex<double> z11{1}, z12{0}, z21{0}, z22{1};
+    // The elements by row and column; the identity by default.
+    std::complex<double> z11{1};
+    std::complex<double> z12{0};  // see z11
+    std::complex<double> z21{0};  // see z11
+    std::complex<double> z22{1};  // see z11
 
+    // The matrix of two layers in sequence: this one, then o.
     [[nodiscard]] TransferMatrix operator*(const TransferMatrix &o) const;
     // A layer that stores heat: thickness d (m), conductivity (W/(m·K)), density (kg/m³), specific
     // heat (J/(kg·K)), period T (s).
@@ -58,7 +64,7 @@ struct TransferMatrix
 // What EN ISO 13786 gives for an element, with side 1 the inner one and side 2 the outer one.
 struct DynamicCharacteristics
 {
-    bool computed = false;
+    bool computed = false;    // false: the element could not be computed, all values 0
     double U = 0;             // steady transmittance 1/(Rsi + ΣR + Rse) of the same layers (W/(m²K))
     double Yie = 0;           // periodic thermal transmittance |Y12| (W/(m²K))
     double decrement = 0;     // decrement factor f = |Y12| / U

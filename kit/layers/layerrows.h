@@ -31,13 +31,13 @@ enum eVentilata : int {
 // format of its numbers, and whether it is shown and locked in the layer grid.
 struct LayerColumn
 {
-    QString key;
-    QString caption;
-    int widthA = 0;
-    QString format;
-    bool numeric = false;
-    bool hidden = true;
-    bool locked = true;
+    QString key;            // the layer-record key ("Spessore")
+    QString caption;        // the grid's header text
+    int widthA = 0;         // the width in widths of the letter "a"
+    QString format;         // the display format of numbers (lx::format), empty for texts
+    bool numeric = false;   // the cells hold numbers
+    bool hidden = true;     // not shown in the layer grid
+    bool locked = true;     // not editable by the user
 };
 
 // The 21 columns of the layer record in column order (CodMateriale ... CodFamiglia).
@@ -66,6 +66,7 @@ class LXKIT_EXPORT LayerRows
 public:
     virtual ~LayerRows();
 
+    // The number of rows (layers).
     [[nodiscard]] virtual int rowCount() const = 0;
     // The cell of a row (1 to rowCount) and key; Empty for a key the row does not hold.
     [[nodiscard]] virtual lx::Variant cell(int row, const QString &key) const = 0;
@@ -73,10 +74,11 @@ public:
     virtual void setCell(int row, const QString &key, const lx::Variant &value) = 0;
 };
 
+// LayerRows held in memory, for calculations without the editor (lxkit uvalue, tests).
 class LXKIT_EXPORT MemoryLayerRows : public LayerRows
 {
 public:
-    using Row = QHash<QString, lx::Variant>;
+    using Row = QHash<QString, lx::Variant>;  // the cells of a row by key
 
     MemoryLayerRows();
     ~MemoryLayerRows() override;
@@ -89,7 +91,8 @@ public:
     // Appends a row; the RV cell takes the row's Permeanza50 when the row gives no RV, as a
     // loaded layer shows it.
     void appendRow(const Row &row);
-    void clear();
+    void clear();  // removes every row
+    // The cells of a row (1 to rowCount; another row is error 9).
     [[nodiscard]] const Row &row(int row) const;
 
 private:

@@ -20,6 +20,7 @@ namespace LxKit {
 // How a hatch code fills a rectangle.
 struct HatchSpec
 {
+    // How the rectangle is filled.
     enum Kind {
         Tiles,        // a grid of tiles from the rectangle's top-left corner
         Plain,        // the background alone (M3, M4, V1)
@@ -27,9 +28,9 @@ struct HatchSpec
         Placeholder,  // a code not in the table (or empty): one placeholder tile over the rectangle
     };
     QString code;                        // the code drawn, after the orientation swap
-    Kind kind = Placeholder;
+    Kind kind = Placeholder;             // how it fills
     double tileWidth = 0;                // logical units
-    double tileHeight = 0;
+    double tileHeight = 0;               // logical units
     double firstColumn = 0;              // offset of the first tile column (-1550 for S1, S2, S3)
     std::optional<quint32> background;   // OLE colour filled over the rectangle first
 };

@@ -19,11 +19,11 @@ namespace LxKit {
 // (kg/m³), equivalent air thickness sd (m) and thermal resistance R (m²K/W).
 struct LayerValues
 {
-    int k = 0;
-    float s = 0;
-    float rho = 0;
-    float sd = 0;
-    float R = 0;
+    int k = 0;     // LayerKind: 0 solid or pipe layer, 1 to 7 air layer
+    float s = 0;   // thickness (m)
+    float rho = 0; // density (kg/m³)
+    float sd = 0;  // equivalent air thickness (m)
+    float R = 0;   // thermal resistance (m²K/W)
 };
 
 // What a pass over the layers gives (VtiCiclo).
@@ -53,18 +53,18 @@ public:
     // Element properties: StructType (eStructType), External (the second face is outdoors) and
     // Rivestimento (the floor covering in row 1 is left out of the upward panel run).
     [[nodiscard]] int StructType() const { return m_structType; }
-    void setStructType(int value) { m_structType = value; }
-    [[nodiscard]] bool External() const { return m_external; }
-    void setExternal(bool value) { m_external = value; }
-    [[nodiscard]] bool Rivestimento() const { return m_rivestimento; }
-    void setRivestimento(bool value) { m_rivestimento = value; }
+    void setStructType(int value) { m_structType = value; }  ///< See StructType.
+    [[nodiscard]] bool External() const { return m_external; }  ///< See StructType.
+    void setExternal(bool value) { m_external = value; }  ///< See StructType.
+    [[nodiscard]] bool Rivestimento() const { return m_rivestimento; }  ///< See StructType.
+    void setRivestimento(bool value) { m_rivestimento = value; }  ///< See StructType.
 
     // Answer provider of failing steps (default: go on with the next step).
     void setAnswerProvider(lx::AnswerProvider provider);
 
     // Results of the last calculation.
     [[nodiscard]] QString Thickness() const { return m_thickness; }
-    [[nodiscard]] float ThicknessValue() const { return m_thicknessValue; }
+    [[nodiscard]] float ThicknessValue() const { return m_thicknessValue; }  // the same sum as a number (mm)
     [[nodiscard]] float Trasmittanza() const { return m_trasmittanza; }     // W/(m²K)
     [[nodiscard]] float MassaSup() const { return m_massaSup; }             // kg/m²
     [[nodiscard]] float Permeanza95() const { return m_permeanza95; }       // 1e-12 kg/(m²s Pa)
@@ -76,7 +76,7 @@ public:
     // calculation runs, all 0 otherwise.
     [[nodiscard]] const DynamicCharacteristics &Dinamica() const { return m_dynamic; }
     [[nodiscard]] double TrasmPeriodica() const { return m_dynamic.Yie; }            // W/(m²K)
-    [[nodiscard]] double FattoreAttenuazione() const { return m_dynamic.decrement; }
+    [[nodiscard]] double FattoreAttenuazione() const { return m_dynamic.decrement; }  // decrement factor, 0 to 1
     [[nodiscard]] double Sfasamento() const { return m_dynamic.timeShift; }          // h
     [[nodiscard]] double CapacitaAreicaInt() const { return m_dynamic.kappa1; }      // kJ/(m²K)
     [[nodiscard]] double CapacitaAreicaEst() const { return m_dynamic.kappa2; }      // kJ/(m²K)
@@ -85,7 +85,7 @@ public:
 
     // The section input built by the last Redraw: hatch codes and thicknesses (mm) of rows 1 to n.
     [[nodiscard]] const QStringList &codes() const { return m_codes; }
-    [[nodiscard]] const QList<double> &thicknesses() const { return m_thicknesses; }
+    [[nodiscard]] const QList<double> &thicknesses() const { return m_thicknesses; }  ///< See codes.
 
     // Redraw without the drawing: sums the thicknesses into Thickness (the single sum as text in
     // its shortest form with the user's decimal separator, "245,5" in Italian), builds the

@@ -26,6 +26,7 @@ class Surface;
 
 namespace LxKit {
 
+// A shared collection: the font map a host lends the writer.
 using CollectionPtr = std::shared_ptr<lx::Collection>;
 
 // Failures: the routines of the writer follow the report-and-ask pattern of the class. A failing
@@ -103,7 +104,7 @@ public:
     // import back (the old rows stay) before error 18 goes to the caller. Returns the number of
     // rows written.
     qint32 LoadReport(const QString &vstrFormFile);
-    qint32 LoadTable(const QString &vstrFormFile);
+    qint32 LoadTable(const QString &vstrFormFile);  ///< See LoadReport.
 
     // The template database (table Report).
     [[nodiscard]] DbPtr Database() const;
