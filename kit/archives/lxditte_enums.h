@@ -5,16 +5,19 @@
 
 namespace LxKit {
 
+// The archive library's result codes.
 enum eArcRet : int {
     arcSUCCESS = 0,
     arcERROR = 1
 };
 
+// Which copy of an archive: the maker's (read-only) or the user's.
 enum eArcType : int {
     arcLX = 0,
     arcUS = 1
 };
 
+// The archive numbers (each archive is one catalogue file).
 enum eArcDB : int {
     arcDitta = 0,
     arcColl = 1,
@@ -46,6 +49,7 @@ enum eArcDB : int {
     arcIdranti = 27
 };
 
+// The table numbers within an archive, named after their archive.
 enum eArcTable : int {
     arcDittaTg = 0,
     arcDittaTAmb = 2,
@@ -126,6 +130,7 @@ enum eArcTable : int {
     arcIdrantiTi = 1
 };
 
+// The field numbers of table arcDittaTg of archive arcDitta.
 enum eArcDittaTg : int {
     arcDittaTgID = 0,
     arcDittaTgNOME = 1,
@@ -141,6 +146,7 @@ enum eArcDittaTg : int {
     arcDittaTgIMGPATH = 11
 };
 
+// The field numbers of table arcCollTg of archive arcColl.
 enum eArcCollTg : int {
     arcCollTgIDMARCA = -1,
     arcCollTgCODE = 0,
@@ -149,6 +155,7 @@ enum eArcCollTg : int {
     arcCollTgIMGPATH = 3
 };
 
+// The field numbers of table arcCollTi of archive arcColl.
 enum eArcCollTi : int {
     arcCollTiCODE = 0,
     arcCollTiTIPO = 1,
@@ -167,6 +174,7 @@ enum eArcCollTi : int {
     arcCollTiALTROAMB = 17
 };
 
+// The field numbers of table arcBrucTg of archive arcBruc.
 enum eArcBrucTg : int {
     arcBrucTgIDMARCA = -2,
     arcBrucTgRANGEPOT = -1,
@@ -182,6 +190,7 @@ enum eArcBrucTg : int {
     arcBrucTgIMGPATH = 9
 };
 
+// The field numbers of table arcBrucTi of archive arcBruc.
 enum eArcBrucTi : int {
     arcBrucTiCODE = 0,
     arcBrucTiMODELLO = 1,
@@ -200,6 +209,7 @@ enum eArcBrucTi : int {
     arcBrucTiALTROAMB = 14
 };
 
+// The field numbers of table arcGenTg of archive arcGen.
 enum eArcGenTg : int {
     arcGenTgIDMARCA = -2,
     arcGenTgRANGEPOT = -1,
@@ -224,6 +234,7 @@ enum eArcGenTg : int {
     arcGenTgIMGPATH = 18
 };
 
+// The field numbers of table arcGenTi of archive arcGen.
 enum eArcGenTi : int {
     arcGenTiCODE = 0,
     arcGenTiMODELLO = 1,
@@ -269,6 +280,7 @@ enum eArcGenTi : int {
     arcGenTiALTROAMB = 41
 };
 
+// The field numbers of table arcCompCentrTg of archive arcCompCentr.
 enum eArcCompCentrTg : int {
     arcCompCentrTgIDMARCA = -2,
     arcCompCentrTgNUMDATI = -1,
@@ -301,6 +313,7 @@ enum eArcCompCentrTg : int {
     arcCompCentrTgDESCRTIPOLOGIA = 27
 };
 
+// The field numbers of table arcCompCentrTi of archive arcCompCentr.
 enum eArcCompCentrTi : int {
     arcCompCentrTiCODE = 0,
     arcCompCentrTiDATO1VALUE = 1,
@@ -324,6 +337,7 @@ enum eArcCompCentrTi : int {
     arcCompCentrTiALTROAMB = 19
 };
 
+// The field numbers of table arcCompCentrTTipi of archive arcCompCentr.
 enum eArcCompCentrTTipi : int {
     arcCompCentrTTipiID = 0,
     arcCompCentrTTipiIDTIPO = 1,
@@ -351,6 +365,7 @@ enum eArcCompCentrTTipi : int {
     arcCompCentrTTipiDATO10UM = 23
 };
 
+// The field numbers of table arcIsolTg of archive arcIsol.
 enum eArcIsolTg : int {
     arcIsolTgIDMARCA = -1,
     arcIsolTgCODE = 0,
@@ -359,6 +374,7 @@ enum eArcIsolTg : int {
     arcIsolTgIMGPATH = 3
 };
 
+// The field numbers of table arcIsolTi of archive arcIsol.
 enum eArcIsolTi : int {
     arcIsolTiCODE = 0,
     arcIsolTiMATERIALE = 1,
@@ -377,12 +393,14 @@ enum eArcIsolTi : int {
     arcIsolTiALTROAMB = 14
 };
 
+// The field numbers of table arcIsolTSpess of archive arcIsol.
 enum eArcIsolTSpess : int {
     arcIsolTSpessCODE = 0,
     arcIsolTSpessSPESSORE = 1,
     arcIsolTSpessPAGE = 2
 };
 
+// The field numbers of table arcPompeTg of archive arcPompe.
 enum eArcPompeTg : int {
     arcPompeTgIDMARCA = -1,
     arcPompeTgCODE = 0,
@@ -395,6 +413,7 @@ enum eArcPompeTg : int {
     arcPompeTgPERGENERATORI = 7
 };
 
+// The field numbers of table arcPompeTi of archive arcPompe.
 enum eArcPompeTi : int {
     arcPompeTiCODE = 0,
     arcPompeTiMODELLO = 1,
@@ -413,6 +432,7 @@ enum eArcPompeTi : int {
     arcPompeTiALTROAMB = 14
 };
 
+// The field numbers of table arcPompeTCurve of archive arcPompe.
 enum eArcPompeTCurve : int {
     arcPompeTCurveCODE = 0,
     arcPompeTCurvePAGE = 1,
@@ -423,6 +443,7 @@ enum eArcPompeTCurve : int {
     arcPompeTCurveNUMPUNTI = 6
 };
 
+// The field numbers of table arcPompeTPunti of archive arcPompe.
 enum eArcPompeTPunti : int {
     arcPompeTPuntiCODE = 0,
     arcPompeTPuntiPAGE = 1,
@@ -431,12 +452,14 @@ enum eArcPompeTPunti : int {
     arcPompeTPuntiDP = 4
 };
 
+// The field numbers of table arcPompeTCoeff of archive arcPompe.
 enum eArcPompeTCoeff : int {
     arcPompeTCoeffNUMCOEFF = 0,
     arcPompeTCoeffPAGE = 1,
     arcPompeTCoeffVALORE = 2
 };
 
+// The field numbers of table arcRadiatTg of archive arcRadiat.
 enum eArcRadiatTg : int {
     arcRadiatTgIDMARCA = -1,
     arcRadiatTgCODE = 0,
@@ -447,6 +470,7 @@ enum eArcRadiatTg : int {
     arcRadiatTgIMGPATH = 11
 };
 
+// The field numbers of table arcRadiatTi of archive arcRadiat.
 enum eArcRadiatTi : int {
     arcRadiatTiCODE = 0,
     arcRadiatTiTIPO = 1,
@@ -470,6 +494,7 @@ enum eArcRadiatTi : int {
     arcRadiatTiALTROAMB = 22
 };
 
+// The field numbers of table arcRefrigTg of archive arcRefrig.
 enum eArcRefrigTg : int {
     arcRefrigTgRANGEPOT = -2,
     arcRefrigTgIDMARCA = -1,
@@ -481,6 +506,7 @@ enum eArcRefrigTg : int {
     arcRefrigTgIMGPATH = 5
 };
 
+// The field numbers of table arcRefrigTi of archive arcRefrig.
 enum eArcRefrigTi : int {
     arcRefrigTiCODE = 0,
     arcRefrigTiMODELLO = 1,
@@ -505,6 +531,7 @@ enum eArcRefrigTi : int {
     arcRefrigTiALTROAMB = 20
 };
 
+// The field numbers of table arcScambTg of archive arcScamb.
 enum eArcScambTg : int {
     arcScambTgIDMARCA = -1,
     arcScambTgCODE = 0,
@@ -516,6 +543,7 @@ enum eArcScambTg : int {
     arcScambTgIMGPATH = 6
 };
 
+// The field numbers of table arcScambTi of archive arcScamb.
 enum eArcScambTi : int {
     arcScambTiCODE = 0,
     arcScambTiMODELLO = 1,
@@ -543,6 +571,7 @@ enum eArcScambTi : int {
     arcScambTiALTROAMB = 23
 };
 
+// The field numbers of table arcUTATg of archive arcUTA.
 enum eArcUTATg : int {
     arcUTATgIDMARCA = -1,
     arcUTATgCODE = 0,
@@ -553,6 +582,7 @@ enum eArcUTATg : int {
     arcUTATgIMGPATH = 5
 };
 
+// The field numbers of table arcUTATi of archive arcUTA.
 enum eArcUTATi : int {
     arcUTATiCODE = 0,
     arcUTATiMODELLO = 1,
@@ -577,6 +607,7 @@ enum eArcUTATi : int {
     arcUTATiALTROAMB = 20
 };
 
+// The field numbers of table arcVasiTg of archive arcVasi.
 enum eArcVasiTg : int {
     arcVasiTgIDMARCA = -1,
     arcVasiTgCODE = 0,
@@ -585,6 +616,7 @@ enum eArcVasiTg : int {
     arcVasiTgIMGPATH = 3
 };
 
+// The field numbers of table arcVasiTi of archive arcVasi.
 enum eArcVasiTi : int {
     arcVasiTiCODE = 0,
     arcVasiTiMODELLO = 1,
@@ -605,6 +637,7 @@ enum eArcVasiTi : int {
     arcVasiTiALTROAMB = 19
 };
 
+// The field numbers of table arcValvIntTg of archive arcValvInt.
 enum eArcValvIntTg : int {
     arcValvIntTgIDMARCA = -1,
     arcValvIntTgCODE = 0,
@@ -613,6 +646,7 @@ enum eArcValvIntTg : int {
     arcValvIntTgIMGPATH = 3
 };
 
+// The field numbers of the Ti table of archive arcValvInt.
 enum eArcValvIntTi : int {
     arcValvIntTiCODE = 0,
     arcValvIntTiMODELLO = 1,
@@ -640,6 +674,7 @@ enum eArcValvIntTi : int {
     arcValvIntTiALTROAMB = 23
 };
 
+// The field numbers of table arcValvSicTg of archive arcValvSic.
 enum eArcValvSicTg : int {
     arcValvSicTgIDMARCA = -1,
     arcValvSicTgCODE = 0,
@@ -648,6 +683,7 @@ enum eArcValvSicTg : int {
     arcValvSicTgIMGPATH = 3
 };
 
+// The field numbers of table arcValvSicTi of archive arcValvSic.
 enum eArcValvSicTi : int {
     arcValvSicTiCODE = 0,
     arcValvSicTiMODELLO = 1,
@@ -670,6 +706,7 @@ enum eArcValvSicTi : int {
     arcValvSicTiALTROAMB = 21
 };
 
+// The field numbers of table arcVentilCTg of archive arcVentilC.
 enum eArcVentilCTg : int {
     arcVentilCTgIDMARCA = -1,
     arcVentilCTgCODE = 0,
@@ -681,6 +718,7 @@ enum eArcVentilCTg : int {
     arcVentilCTgIMGPATH = 12
 };
 
+// The field numbers of table arcVentilCTi of archive arcVentilC.
 enum eArcVentilCTi : int {
     arcVentilCTiCODE = 0,
     arcVentilCTiTIPO = 1,
@@ -715,6 +753,7 @@ enum eArcVentilCTi : int {
     arcVentilTiALTROAMB = 33
 };
 
+// The field numbers of table arcValvGenTg of archive arcValvGen.
 enum eArcValvGenTg : int {
     arcValvGenTgIDMARCA = -3,
     arcValvGenTgCODE = 0,
@@ -725,6 +764,7 @@ enum eArcValvGenTg : int {
     arcValvGenTgIMGPATH = 5
 };
 
+// The field numbers of table arcValvGenTi of archive arcValvGen.
 enum eArcValvGenTi : int {
     arcValvGenTiCODE = 0,
     arcValvGenTiTIPO = 2,
@@ -749,6 +789,7 @@ enum eArcValvGenTi : int {
     arcValvTiALTROAMB = 24
 };
 
+// The field numbers of table arcValvGenTGirig of archive arcValvGen.
 enum eArcValvGenTGiri : int {
     arcValvGenTGiriCODE = 3,
     arcValvGenTGiriPOSIZIONE = 1,
@@ -756,6 +797,7 @@ enum eArcValvGenTGiri : int {
     arcValvGenTGiriPAGE = 0
 };
 
+// The field numbers of table arcVariTg of archive arcVari.
 enum eArcVariTg : int {
     arcVariTgIDMARCA = -2,
     arcVariTgCODE = 0,
@@ -765,6 +807,7 @@ enum eArcVariTg : int {
     arcVariTgIMGPATH = 4
 };
 
+// The field numbers of table arcVariTi of archive arcVari.
 enum eArcVariTi : int {
     arcVariTiCODE = 0,
     arcVariTiTIPO = 2,
@@ -783,6 +826,7 @@ enum eArcVariTi : int {
     arcVariTiALTROAMB = 18
 };
 
+// The field numbers of table arcVariTDett of archive arcVari.
 enum eArcVariTDett : int {
     arcVariTDettCODE = 0,
     arcVariTDettDESCRIZIONE = 1,
@@ -791,6 +835,7 @@ enum eArcVariTDett : int {
     arcVariTDettPAGE = 5
 };
 
+// The field numbers of table arcTubiTg of archive arcTubi.
 enum eArcTubiTg : int {
     arcTubiTgIDMARCA = -2,
     arcTubiTgCODE = 0,
@@ -812,6 +857,7 @@ enum eArcTubiTg : int {
     arcTubiTgIMGPATH = 15
 };
 
+// The field numbers of table arcTubiTi of archive arcTubi.
 enum eArcTubiTi : int {
     arcTubiTiCODE = 0,
     arcTubiTiDIAMNOM = 1,
@@ -833,18 +879,21 @@ enum eArcTubiTi : int {
     arcTubiTiALTROAMB = 20
 };
 
+// The field numbers of table arcTubiTImpg of archive arcTubi.
 enum eArcTubiTImpg : int {
     arcTubiTImpgCODE = 0,
     arcTubiTImpgSIMBOLO = 1,
     arcTubiTImpgDESCRIZIONE = 2
 };
 
+// The field numbers of table arcTubiTlImp of archive arcTubi.
 enum eArcTubiTlImp : int {
     arcTubiTlImpCODE = 0,
     arcTubiTlImpPAGE = 1,
     arcTubiTlImpIMPIEGO = 2
 };
 
+// The field numbers of table arcCamTg of archive arcCamini.
 enum eArcCamTg : int {
     arcCamTgIDMARCA = -1,
     arcCamTgCODE = 0,
@@ -873,6 +922,7 @@ enum eArcCamTg : int {
     arcCamTgALTROAMB = 23
 };
 
+// The field numbers of table arcCamTi of archive arcCamini.
 enum eArcCamTi : int {
     arcCamTiCODE = 0,
     arcCamTiMISURA1 = 1,
@@ -889,6 +939,7 @@ enum eArcCamTi : int {
     arcCamTiFUORIPROD = 12
 };
 
+// The field numbers of table arcCamTTipol of archive arcCamini.
 enum eArcCamTTipo : int {
     arcCamTTipolIDTIPO = 0,
     arcCamTTipolDESCR = 1,
@@ -927,6 +978,7 @@ enum eArcCamTTipo : int {
     arcCamTTipolNOTE = 34
 };
 
+// The field numbers of table arcCamTFam of archive arcCamini.
 enum eArcCamTFam : int {
     arcCamTFamIDFAMIGLIA = 0,
     arcCamTFamIDTIPO = 1,
@@ -934,6 +986,7 @@ enum eArcCamTFam : int {
     arcCamTFamDESCRTIPOLOGIA = 3
 };
 
+// The field numbers of table arcCamTPezzi of archive arcCamini.
 enum eArcCamTPezzi : int {
     arcCamTPezziCODE = 0,
     arcCamTPezziPAGE = 1,
@@ -960,6 +1013,7 @@ enum eArcCamTPezzi : int {
     arcCamTPezziMISURA10 = 22
 };
 
+// The field numbers of table arcCompL46Tg of archive arcCompL46.
 enum eArcCompL46Tg : int {
     arcCompL46TgIDMARCA = -1,
     arcCompL46TgCODE = 0,
@@ -971,6 +1025,7 @@ enum eArcCompL46Tg : int {
     arcCompL46TgIMGPATH = 6
 };
 
+// The field numbers of table arcCompL46Ti of archive arcCompL46.
 enum eArcCompL46Ti : int {
     arcCompL46TiCODE = 0,
     arcCompL46TiPAGE = 1,
@@ -987,6 +1042,7 @@ enum eArcCompL46Ti : int {
     arcCompL46TiFUORIPRODUZ = 12
 };
 
+// The field numbers of table arcCompL46TTipi of archive arcCompL46.
 enum eArcCompL46TTipi : int {
     arcCompL46TTipiID = 0,
     arcCompL46TTipiIDTIPO = 1,
@@ -994,6 +1050,7 @@ enum eArcCompL46TTipi : int {
     arcCompL46TTipiBLOCCATO = 3
 };
 
+// The field numbers of table arcRiduttTg of archive arcRiduttori.
 enum eArcRiduttTg : int {
     arcRiduttTgIDMARCA = -1,
     arcRiduttTgCODE = 0,
@@ -1005,6 +1062,7 @@ enum eArcRiduttTg : int {
     arcRiduttTgTIPOLOGIA = 6
 };
 
+// The field numbers of table arcRiduttTi of archive arcRiduttori.
 enum eArcRiduttTi : int {
     arcRiduttTiCODE = 0,
     arcRiduttTiPAGE = 1,
@@ -1027,18 +1085,21 @@ enum eArcRiduttTi : int {
     arcRiduttTiALTROAMB = 18
 };
 
+// The field numbers of table arcRiduttTFlug of archive arcRiduttori.
 enum eArcRiduttTFlug : int {
     arcRiduttTFlugCODE = 0,
     arcRiduttTFlugSIMBOLO = 1,
     arcRiduttTFlugDESCRIZIONE = 2
 };
 
+// The field numbers of table arcRiduttTlFlu of archive arcRiduttori.
 enum eArcRiduttTlFlu : int {
     arcRiduttTlFluCODE = 0,
     arcRiduttTlFluPAGE = 1,
     arcRiduttTlFluFLUIDO = 2
 };
 
+// The field numbers of table arcPannTg of archive arcPannelli.
 enum eArcPannTg : int {
     arcPannTgIDMARCA = -1,
     arcPannTgCODE = 0,
@@ -1048,6 +1109,7 @@ enum eArcPannTg : int {
     arcPannTgIMGPATH = 4
 };
 
+// The field numbers of table arcPannTi of archive arcPannelli.
 enum eArcPannTi : int {
     arcPannTiCODE = 0,
     arcPannTiMODELLO = 1,
@@ -1072,6 +1134,7 @@ enum eArcPannTi : int {
     arcPannTiTUBAZIONI = 20
 };
 
+// The field numbers of table arcPannTTb of archive arcPannelli.
 enum eArcPannTTb : int {
     arcPannTTbCODTUBO = 0,
     arcPannTTbPAGTUBO = 1,
@@ -1079,12 +1142,14 @@ enum eArcPannTTb : int {
     arcPannTTbROTOLI = 3
 };
 
+// The field numbers of table arcPannTRt of archive arcPannelli.
 enum eArcPannTRt : int {
     arcPannTRtCODE = 0,
     arcPannTRtLUNGHEZZA = 1,
     arcPannTRtPAGE = 2
 };
 
+// The field numbers of table arcMaterTg of archive arcMateriali.
 enum eArcMatTg : int {
     arcMatTgIDFAMIGLIA = -2,
     arcMatTgIDMARCA = -1,
@@ -1098,6 +1163,7 @@ enum eArcMatTg : int {
     arcMatTgIMGPATH = 7
 };
 
+// The field numbers of table arcMaterTi of archive arcMateriali.
 enum eArcMatTi : int {
     arcMatTiCODE = 0,
     arcMatTiPAGE = 1,
@@ -1123,6 +1189,7 @@ enum eArcMatTi : int {
     arcMatTiNOTE = 21
 };
 
+// The field numbers of table arcMaterTFamg of archive arcMateriali.
 enum eArcMatTf : int {
     arcMatTfCODE = 0,
     arcMatTfDESCR = 1,
@@ -1131,12 +1198,14 @@ enum eArcMatTf : int {
     arcMatTfISDEFAULT = 4
 };
 
+// The field numbers of table arcMaterTImg of archive arcMateriali.
 enum eArcMatTImg : int {
     arcMatTImgCODE = 0,
     arcMatTImgCLASS = 1,
     arcMatTImgDESCR = 2
 };
 
+// The field numbers of table arcStrutTg of archive arcStrutture.
 enum eArcStrutTg : int {
     arcStrutTgIDMARCA = -1,
     arcStrutTgCODE = 0,
@@ -1149,6 +1218,7 @@ enum eArcStrutTg : int {
     arcStrutTgSUBCATEGO = 7
 };
 
+// The field numbers of table arcStrutTi of archive arcStrutture.
 enum eArcStrutTi : int {
     arcStrutTiCODE = 0,
     arcStrutTiPAGE = 1,
@@ -1176,6 +1246,7 @@ enum eArcStrutTi : int {
     arcStrutTiLW_UNICO = 23
 };
 
+// The field numbers of table arcStrutTs of archive arcStrutture.
 enum eArcStrutTs : int {
     arcStrutTsCOUNTER = -1,
     arcStrutTsCODE = 0,
@@ -1202,6 +1273,7 @@ enum eArcStrutTs : int {
     arcStrutTsCODFAMIGLIA = 21
 };
 
+// The field numbers of table arcStrutTf of archive arcStrutture.
 enum eArcStrutTf : int {
     arcStrutTfCODE = 0,
     arcStrutTfPAGE = 1,
@@ -1224,6 +1296,7 @@ enum eArcStrutTf : int {
     arcStrutTf3150 = 18
 };
 
+// The field numbers of table arcPannSolTg of archive arcPannSol.
 enum eArcPannSolTg : int {
     arcPannSolTgIDMARCA = -1,
     arcPannSolTgCODE = 0,
@@ -1235,6 +1308,7 @@ enum eArcPannSolTg : int {
     arcPannSolTgIMGPATH = 6
 };
 
+// The field numbers of table arcPannSolTi of archive arcPannSol.
 enum eArcPannSolTi : int {
     arcPannSolTiCODE = 0,
     arcPannSolTiPAGE = 1,
@@ -1257,6 +1331,7 @@ enum eArcPannSolTi : int {
     arcPannSolTiALTROAMB = 18
 };
 
+// The field numbers of table arcPannFotTg of archive arcPannFot.
 enum eArcPannFotTg : int {
     arcPannFotTgIDMARCA = -1,
     arcPannFotTgCODE = 0,
@@ -1268,6 +1343,7 @@ enum eArcPannFotTg : int {
     arcPannFotTgIMGPATH = 6
 };
 
+// The field numbers of table arcPannFotTi of archive arcPannFot.
 enum eArcPannFotTi : int {
     arcPannFotTiCODE = 0,
     arcPannFotTiPAGE = 1,
@@ -1285,6 +1361,7 @@ enum eArcPannFotTi : int {
     arcPannFotTiALTROAMB = 13
 };
 
+// The field numbers of table arcSprinklerTg of archive arcSprinkler.
 enum eArcSprinkTg : int {
     arcSprinkTgIDMARCA = -1,
     arcSprinkTgCODE = 0,
@@ -1294,6 +1371,7 @@ enum eArcSprinkTg : int {
     arcSprinkTgIMGPATH = 4
 };
 
+// The field numbers of table arcSprinklerTi of archive arcSprinkler.
 enum eArcSprinkTi : int {
     arcSprinkTiCODE = 0,
     arcSprinkTiPAGE = 1,
@@ -1319,6 +1397,7 @@ enum eArcSprinkTi : int {
     arcSprinkTiSTRPOSIZIONE = 21
 };
 
+// The field numbers of table arcIdrantiTg of archive arcIdranti.
 enum eArcIdrantiTg : int {
     arcIdrantiTgIDMARCA = -1,
     arcIdrantiTgCODE = 0,
@@ -1330,6 +1409,7 @@ enum eArcIdrantiTg : int {
     arcIdrantiTgSTRTIPOAPP = 6
 };
 
+// The field numbers of table arcIdrantiTi of archive arcIdranti.
 enum eArcIdrantiTi : int {
     arcIdrantiTiCODE = 0,
     arcIdrantiTiPAGE = 1,

@@ -16,20 +16,21 @@ namespace LxKit::calendarrules {
 
 // The window's size in twips.
 inline constexpr int WindowWidth = 2700;
-inline constexpr int WindowHeight = 2280;
+inline constexpr int WindowHeight = 2280;  // see WindowWidth
 
 // FormState values.
 inline constexpr int StateOpen = 0;
-inline constexpr int StateAccepted = 1;
-inline constexpr int StateCancelled = 9;
+inline constexpr int StateAccepted = 1;   // see StateOpen
+inline constexpr int StateCancelled = 9;  // see StateOpen
 
+// One day cell of the month grid.
 struct DayCell
 {
     int day = 0;            // the day number shown
     double date = 0;        // the date (serial) of the cell
     bool inMonth = false;   // a day of the shown month (else gray)
     bool selected = false;  // the cell of FormDate
-    bool today = false;
+    bool today = false;     // the cell of today's date
 };
 
 // The 42 cells (6 rows of 7, Monday first) of the month of formDate: the first cell is the Monday
@@ -52,27 +53,28 @@ struct DayCell
 // handled. key is a Qt::Key; ctrl and other tell the modifiers held.
 struct KeyResult
 {
-    bool handled = false;
-    double date = 0;
-    int state = StateOpen;
+    bool handled = false;   // the key is one of the table
+    double date = 0;        // the date after the key
+    int state = StateOpen;  // the FormState after the key
 };
+// What a key does to the calendar showing date, by the table above.
 [[nodiscard]] LXKIT_EXPORT KeyResult calendarKey(int key, bool ctrl, bool otherModifiers, double date);
 
 // The parts of the window, in twips: the month title, the four move arrows (year back, month
 // back, month forward, year forward), the seven week-day labels, the 42 day cells, the frame of
 // today's cell around a cell, and the "Oggi" line.
 [[nodiscard]] LXKIT_EXPORT QRect titleRect();
-[[nodiscard]] LXKIT_EXPORT QRect moveRect(int index);
-[[nodiscard]] LXKIT_EXPORT QRect weekRect(int index);
-[[nodiscard]] LXKIT_EXPORT QRect dayRect(int index);
-[[nodiscard]] LXKIT_EXPORT QRect todayFrame(int cellIndex);
-[[nodiscard]] LXKIT_EXPORT QRect todayRect();
+[[nodiscard]] LXKIT_EXPORT QRect moveRect(int index);      // see titleRect
+[[nodiscard]] LXKIT_EXPORT QRect weekRect(int index);      // see titleRect
+[[nodiscard]] LXKIT_EXPORT QRect dayRect(int index);       // see titleRect
+[[nodiscard]] LXKIT_EXPORT QRect todayFrame(int cellIndex); // see titleRect
+[[nodiscard]] LXKIT_EXPORT QRect todayRect();              // see titleRect
 
 // The week-day initials, Monday first, upper-cased, of the current locale's day names.
 [[nodiscard]] LXKIT_EXPORT QStringList weekInitials();
 // "mmmm yyyy" of the date ("settembre 2004") and "Oggi: " + today as "dd/mm/yyyy".
 [[nodiscard]] LXKIT_EXPORT QString monthTitle(double date);
-[[nodiscard]] LXKIT_EXPORT QString todayText(double today);
+[[nodiscard]] LXKIT_EXPORT QString todayText(double today);  // see monthTitle
 
 // The window's top-left corner for a control's rectangle, all in the same unit: at the control's
 // left edge, or aligned to the screen's right edge when it would pass it; just below the control,

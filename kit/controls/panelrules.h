@@ -17,23 +17,28 @@
 
 namespace LxKit {
 
+// A ulxBar button's behaviour: a push button, a check button that stays pressed until clicked
+// again, an option button (one pressed in the bar).
 enum eButtonStyle : std::int16_t { lxBarNormal = 0, lxBarChecked = 1, lxBarOption = 2 };
+// A tip's icon: none, the tip, or the message-box icons.
 enum eIconStyle : std::int16_t { eisNone = -1, eisTip = 0, eisCritical = 1, eisQuestion = 2,
                                  eisExclamation = 3, eisInformation = 4 };
 
 namespace barrules {
 
+// Where one button of the bar and its parts sit, in twips.
 struct ButtonBox
 {
     QRect button;   // in the bar
     QRect icon;     // in the button
     QRect caption;  // in the button
 };
+// Where the parts of the bar sit, in twips.
 struct BarLayout
 {
-    QRect title;
-    int captionHeight = 0;
-    QList<ButtonBox> buttons;
+    QRect title;               // the title button
+    int captionHeight = 0;     // the height of the buttons' captions
+    QList<ButtonBox> buttons;  // from the top
 };
 // The title button at the top (360 high, full width), then the buttons stacked below it. Large
 // (controlType 0): caption 210 high, or 420 when the widest caption is wider than the width minus
@@ -55,13 +60,14 @@ namespace tiprules {
 
 // Longest line of a tip before it wraps.
 inline constexpr int WrapWidth = 4800;
-inline constexpr int IconSize = 480;
+inline constexpr int IconSize = 480;  // side of the tip's icon (twips)
 
+// Where the parts of a tip sit, in twips.
 struct TipLayout
 {
     QRect label;   // in the body
     QRect icon;    // in the body; empty without icon
-    QSize body;
+    QSize body;    // the tip's size
 };
 // measure(wrapWidth) gives the label's size for the text: on one line per paragraph when
 // wrapWidth is 0, else wrapped at that width. A label of WrapWidth or more is wrapped. The label
@@ -77,13 +83,14 @@ struct TipLayout
 
 namespace sliderules {
 
-inline constexpr int TickLength = 90;
+inline constexpr int TickLength = 90;  // the ticks' length (twips)
 
+// Where the parts of the gauge sit, in twips.
 struct SlideLayout
 {
-    QRect bar;
-    QList<QRect> labels;
-    QList<QLine> ticks;
+    QRect bar;            // the bar
+    QList<QRect> labels;  // the scale labels, from the start of the scale
+    QList<QLine> ticks;   // the ticks, from the start of the scale
 };
 // orientation 0 horizontal, 1 vertical. The bar: horizontal: barWidth high at left 90, bottom
 // aligned, the width minus 180 long; vertical: barWidth wide at top 90, 60 from the right, the
@@ -98,7 +105,7 @@ struct SlideLayout
 // The bar position 0..100 of a value, clamped to min..max (0 when max equals min), and the value
 // of a position.
 [[nodiscard]] LXKIT_EXPORT int slidePosition(double value, double min, double max);
-[[nodiscard]] LXKIT_EXPORT double slideValue(int position, double min, double max);
+[[nodiscard]] LXKIT_EXPORT double slideValue(int position, double min, double max);  // see slidePosition
 // The value label i of n shows: min + i (max - min) / (n - 1); min alone when n < 2.
 [[nodiscard]] LXKIT_EXPORT double labelValue(int index, int count, double min, double max);
 

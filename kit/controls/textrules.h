@@ -13,8 +13,11 @@
 
 namespace LxKit {
 
+// What a ulxText box holds (ControlType): a whole number, a decimal number, a text or a date.
 enum eTxtType : std::int32_t { lxTxtInteger = 0, lxTxtDecimal = 1, lxTxtText = 2, lxTxtDate = 3 };
+// A ulxText box's side command (CommandType): none, combo, button ("..."), spinner, calendar.
 enum eCmdType : std::int32_t { lxCmdNone = 0, lxCmdCombo = 1, lxCmdCommand = 2, lxCmdUpDown = 3, lxCmdCalendar = 4 };
+// What Enter does in a ulxText box besides committing (SubstCR): nothing, or move on as Tab.
 enum eSubstCR : std::int32_t { lxCrNone = 0, lxCrTab = 1 };
 
 namespace textrules {
@@ -26,7 +29,7 @@ namespace textrules {
 
 // The alignment (0 left, 1 right) and the format text a type brings when it is set.
 [[nodiscard]] LXKIT_EXPORT int typeAlignment(eTxtType type);
-[[nodiscard]] LXKIT_EXPORT QString typeFormat(eTxtType type);
+[[nodiscard]] LXKIT_EXPORT QString typeFormat(eTxtType type);  // see typeAlignment
 
 // A typed or shown number read back: the text read under the current locale with its grouping
 // ("1.234,50" in Italian is 1234.5) when it is such a number as a whole, else by ValComma (commas
@@ -61,18 +64,19 @@ namespace textrules {
 // snapped to those ends times Step.
 struct SpinScale
 {
-    int minimum = 0;
-    int maximum = 0;
-    int singleStep = 1;
+    int minimum = 0;      // the spinner's first position
+    int maximum = 0;      // the spinner's last position
+    int singleStep = 1;   // positions per step
     float min = 0;        // the limits after snapping
-    float max = 0;
+    float max = 0;        // see min
 };
+// The scale of a spinner with these Min, Max and Step, by the rules above.
 [[nodiscard]] LXKIT_EXPORT SpinScale spinScale(float min, float max, float step);
 // The spinner runs inverted: its minimum position is Max, its maximum position Min. The position
 // of a value (its nearest whole position; the maximum when it falls outside the scale, the
 // minimum when Min equals Max), and the value of a position.
 [[nodiscard]] LXKIT_EXPORT int spinPosition(double value, const SpinScale &scale);
-[[nodiscard]] LXKIT_EXPORT double spinValue(int position, const SpinScale &scale);
+[[nodiscard]] LXKIT_EXPORT double spinValue(int position, const SpinScale &scale);  // see spinPosition
 
 // Where the parts of the box sit, in twips within the control.
 struct TextLayout
@@ -81,8 +85,8 @@ struct TextLayout
     QRect strip;               // picCmd, the side strip (empty: hidden)
     QRect side;                // the button or spinner inside the strip, in strip coordinates
     QRect combo;               // the drop-down list (empty: hidden)
-    bool showButton = false;
-    bool showSpinner = false;
+    bool showButton = false;   // the button (or calendar button) is shown in the strip
+    bool showSpinner = false;  // the spinner is shown in the strip
 };
 // Combo (not locked): the combo over the full width, the text box 240 twips narrower and a
 // 30-twip strip over the joint. Spinner (with Min or Max not 0), button or calendar (not
@@ -100,9 +104,10 @@ struct TextLayout
 // background; else the back colour with window text, or gray text when disabled.
 struct TextColors
 {
-    quint32 back = 0;
-    quint32 fore = 0;
+    quint32 back = 0;   // background
+    quint32 fore = 0;   // text
 };
+// The colours of a box in that state, by the rules above.
 [[nodiscard]] LXKIT_EXPORT TextColors textColors(bool alarm, bool locked, bool enabled, quint32 backColor);
 
 } // namespace textrules
