@@ -77,7 +77,8 @@ bool IniFile::load(const QString &path, QString *error)
         bytes.remove(0, 3);
     }
     QString text;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The mark was taken off above: a second one is text (the decoder would drop it).
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     text = utf8.decode(bytes);
     if (utf8.hasError()) {
         m_utf8 = false;

@@ -151,6 +151,8 @@ private Q_SLOTS:
             << QByteArray("[A]\r\nk=1\nj=2\r\n") << u"2"_s << QByteArray("[A]\r\nk=2\nj=2\r\n");
         QTest::newRow("a key added after a last line without line end ends the file")
             << QByteArray("[A]\r\nj=1") << u"2"_s << QByteArray("[A]\r\nj=1\r\nk=2");
+        QTest::newRow("a second byte-order mark is text and kept")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF;\n[A]\nk=1\n") << u"2"_s << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF;\n[A]\nk=2\n");
         QTest::newRow("byte-order mark before Latin-1 text kept")
             << QByteArray("\xEF\xBB\xBF[A]\nk=citt\xE0\n") << u"2"_s << QByteArray("\xEF\xBB\xBF[A]\nk=2\n");
     }
