@@ -11,8 +11,8 @@ namespace LxChart {
 // One node of a series as GetData returns it (the coordinates are doubles despite their names).
 struct tNodePoint
 {
-    double sngX = 0.0;
-    double sngY = 0.0;
+    double sngX = 0.0;               // x in data units
+    double sngY = 0.0;               // y in data units
     bool blnVisibleMarker = false;   // draw a marker on this node
     friend bool operator==(const tNodePoint &, const tNodePoint &) = default;
 };
@@ -20,46 +20,46 @@ struct tNodePoint
 // A node's position in pixels of the drawing surface.
 struct POINTAPI
 {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
+    std::int32_t x = 0;  // pixels from the left
+    std::int32_t y = 0;  // pixels from the top
     friend bool operator==(const POINTAPI &, const POINTAPI &) = default;
 };
 
 // A point in floating coordinates.
 struct tPoint
 {
-    float sngX = 0.0f;
-    float sngY = 0.0f;
+    float sngX = 0.0f;  // x
+    float sngY = 0.0f;  // y
     friend bool operator==(const tPoint &, const tPoint &) = default;
 };
 
 // A segment or rectangle in pixels.
 struct tRect
 {
-    std::int32_t lngX1 = 0;
-    std::int32_t lngY1 = 0;
-    std::int32_t lngX2 = 0;
-    std::int32_t lngY2 = 0;
+    std::int32_t lngX1 = 0;  // first point, x
+    std::int32_t lngY1 = 0;  // first point, y
+    std::int32_t lngX2 = 0;  // second point, x
+    std::int32_t lngY2 = 0;  // second point, y
     friend bool operator==(const tRect &, const tRect &) = default;
 };
 
 // Two points in data (model) coordinates.
 struct tModelRect
 {
-    float sngX1 = 0.0f;
-    float sngY1 = 0.0f;
-    float sngX2 = 0.0f;
-    float sngY2 = 0.0f;
+    float sngX1 = 0.0f;  // first point, x
+    float sngY1 = 0.0f;  // first point, y
+    float sngX2 = 0.0f;  // second point, x
+    float sngY2 = 0.0f;  // second point, y
     friend bool operator==(const tModelRect &, const tModelRect &) = default;
 };
 
 // A rectangle in pixels, edges included.
 struct RECT
 {
-    std::int32_t Left = 0;
-    std::int32_t Top = 0;
-    std::int32_t Right = 0;
-    std::int32_t Bottom = 0;
+    std::int32_t Left = 0;    // left edge
+    std::int32_t Top = 0;     // top edge
+    std::int32_t Right = 0;   // right edge
+    std::int32_t Bottom = 0;  // bottom edge
     friend bool operator==(const RECT &, const RECT &) = default;
 };
 

@@ -10,17 +10,18 @@
 
 namespace LxChart::calc {
 
+// π to the precision the drawing uses.
 inline constexpr double Pi = 3.14159265358979;
 
 // v rounded to the nearest integer, halves to the even neighbour, as a 16-bit or 32-bit
 // integer; error 6 when the result does not fit (or v is not a number).
 [[nodiscard]] LXCHART_EXPORT std::int16_t nearest16(double v);
-[[nodiscard]] LXCHART_EXPORT std::int32_t nearest32(double v);
+[[nodiscard]] LXCHART_EXPORT std::int32_t nearest32(double v);  // see nearest16
 // Floor and ceiling as 16-bit or 32-bit integers (error 6 beyond).
 [[nodiscard]] LXCHART_EXPORT std::int16_t floor16(double v);
-[[nodiscard]] LXCHART_EXPORT std::int16_t ceil16(double v);
-[[nodiscard]] LXCHART_EXPORT std::int32_t floor32(double v);
-[[nodiscard]] LXCHART_EXPORT std::int32_t ceil32(double v);
+[[nodiscard]] LXCHART_EXPORT std::int16_t ceil16(double v);   // see floor16
+[[nodiscard]] LXCHART_EXPORT std::int32_t floor32(double v);  // see floor16
+[[nodiscard]] LXCHART_EXPORT std::int32_t ceil32(double v);   // see floor16
 // A double as a single; error 6 when it is beyond the single range.
 [[nodiscard]] LXCHART_EXPORT float toSingle(double v);
 // A value rounded to a byte (0 to 255, halves to even; error 6 outside).
@@ -28,12 +29,13 @@ inline constexpr double Pi = 3.14159265358979;
 
 // Sine and cosine of an angle in degrees, exact at the multiples of 90 degrees.
 [[nodiscard]] LXCHART_EXPORT float sinDeg(double degrees);
-[[nodiscard]] LXCHART_EXPORT float cosDeg(double degrees);
+[[nodiscard]] LXCHART_EXPORT float cosDeg(double degrees);  // see sinDeg
 
+// A point or offset in double precision.
 struct PointF
 {
-    double x = 0.0;
-    double y = 0.0;
+    double x = 0.0;  // x
+    double y = 0.0;  // y
 };
 
 // Rotation of (x, y) by a degrees, counter-clockwise with Y pointing up.
@@ -64,11 +66,12 @@ struct PointF
 // Where a value label of width w and height h is drawn relative to its anchor: the offsets
 // (dx, dy) that the label drawing adds for a rotation by the given angle (0 <= angle < 360).
 [[nodiscard]] LXCHART_EXPORT PointF xLabelOffset(double w, double h, double degrees);
-[[nodiscard]] LXCHART_EXPORT PointF yLabelOffset(double w, double h, double degrees);
+[[nodiscard]] LXCHART_EXPORT PointF yLabelOffset(double w, double h, double degrees);  // see xLabelOffset
 
 // Interpolation on the segment between two model points, with the axes' logarithmic flags:
 // XToY gives the Y at X = v, YToX the X at Y = v. Singles throughout.
 enum class Direction { XToY, YToX };
+// See Direction.
 [[nodiscard]] LXCHART_EXPORT float interpolate(const tModelRect &segment, bool logX, bool logY,
                                                Direction direction, float v);
 

@@ -18,13 +18,14 @@ class ulxGrafico;
 // point), a text, or an OLE colour (a 32-bit integer; 0x80000018 reads back as that number).
 enum class PropertyForm { Boolean, Integer, Long, Single, Text, Color };
 
+// One property of the chart as the property table describes it.
 struct PropertyInfo
 {
-    QString name;
-    PropertyForm form;
+    QString name;      // the property's name ("TitleText")
+    PropertyForm form; // the form of its value
     bool saved;        // written to and read from the property bag
-    bool readable;
-    bool writable;
+    bool readable;     // it has a getter
+    bool writable;     // it has a setter
     lx::Variant defaultValue;   // the saved default (saved properties only)
 };
 

@@ -13,32 +13,34 @@
 
 namespace LxChart {
 
+// The scales of the chart's two axes: the transforms between data and pixels of the plot
+// rectangle, linear or logarithmic. A value type with no drawing.
 class LXCHART_EXPORT ChartScale
 {
 public:
     // Inputs: the plot rectangle in pixels and the extent of each axis in data units.
     RECT plot;
-    float startX = 0.0f;
-    float endX = 10.0f;
-    float startY = 0.0f;
-    float endY = 10.0f;
-    bool logX = false;
-    bool logY = false;
+    float startX = 0.0f;  // X at the plot's left edge
+    float endX = 10.0f;   // X at the plot's right edge
+    float startY = 0.0f;  // Y at the plot's bottom edge
+    float endY = 10.0f;   // Y at the plot's top edge
+    bool logX = false;    // X on a logarithmic axis
+    bool logY = false;    // Y on a logarithmic axis
 
     // Derived by compute().
     bool valid = false;
-    std::int32_t plotWidth = 0;
-    std::int32_t plotHeight = 0;
+    std::int32_t plotWidth = 0;   // the plot's width in pixels
+    std::int32_t plotHeight = 0;  // the plot's height in pixels
     // Pixels per data unit and extents of the last computation of a linear axis (kept while
     // the axis is logarithmic: 0 when it never was linear).
     double pixelsPerUnitX = 0.0;
-    double pixelsPerUnitY = 0.0;
-    double rangeX = 0.0;
-    double rangeY = 0.0;
-    double logStartX = 0.0;
-    double logEndX = 0.0;
-    double logStartY = 0.0;
-    double logEndY = 0.0;
+    double pixelsPerUnitY = 0.0;  // see pixelsPerUnitX
+    double rangeX = 0.0;          // endX - startX
+    double rangeY = 0.0;          // endY - startY
+    double logStartX = 0.0;       // log10 of startX on a logarithmic axis
+    double logEndX = 0.0;         // log10 of endX on a logarithmic axis
+    double logStartY = 0.0;       // log10 of startY on a logarithmic axis
+    double logEndY = 0.0;         // log10 of endY on a logarithmic axis
 
     // The plot rectangle of a surface of the given size with the four borders: the right and
     // bottom edges stay 5 pixels further in, to leave room for the shadow.
@@ -53,7 +55,7 @@ public:
     // Data to pixel, to the nearest pixel with halves to even: 32-bit on a linear axis, 16-bit
     // on a logarithmic one (error 6 beyond); the logarithm of a value <= 0 is error 5.
     [[nodiscard]] std::int32_t xToPixel(double x) const;
-    [[nodiscard]] std::int32_t yToPixel(double y) const;
+    [[nodiscard]] std::int32_t yToPixel(double y) const;  // see xToPixel
     // Every node to pixels at once: a coordinate that the axis cannot take (non-positive on a
     // logarithmic axis) is left as it is in out, and the node is marked not drawable. The same
     // results and errors as xToPixel and yToPixel node by node.
@@ -78,10 +80,10 @@ public:
     }
     // Pixel to data.
     [[nodiscard]] double pixelToX(double px) const;
-    [[nodiscard]] double pixelToY(double py) const;
+    [[nodiscard]] double pixelToY(double py) const;  // see pixelToX
     // Whether a coordinate can be transformed on this axis (positive on a logarithmic one).
     [[nodiscard]] bool drawableX(double x) const { return !logX || x > 0.0; }
-    [[nodiscard]] bool drawableY(double y) const { return !logY || y > 0.0; }
+    [[nodiscard]] bool drawableY(double y) const { return !logY || y > 0.0; }  // see drawableX
 };
 
 } // namespace LxChart

@@ -18,6 +18,9 @@ namespace LxChart {
 class ulxGrafico;
 class ulxGraficoPrivate;
 
+// A data series of the chart: its nodes and how they are drawn. Made by
+// ulxGrafico::AddDataSerie and reached through ulxGrafico::Series; attributes take effect at the
+// next Redraw.
 class LXCHART_EXPORT clsDataSerie
 {
 public:
@@ -37,18 +40,24 @@ public:
     void GetData(QList<tNodePoint> &rudtFunc, QList<POINTAPI> &rudtFuncPic) const;
     // Sets or clears the marker flag of every node.
     void SetAllMarkers();
-    void ResetAllMarkers();
+    void ResetAllMarkers();  // see SetAllMarkers
 
+    // The key given with ulxGrafico's keys (empty when none).
     [[nodiscard]] QString Key() const { return m_key; }
+    // The number of nodes.
     [[nodiscard]] std::int32_t NumPoints() const { return std::int32_t(m_nodes.size()); }
 
+    // Drawn (true, default) or left out of the drawing.
     [[nodiscard]] bool Visible() const { return m_visible; }
     void setVisible(bool v) { m_visible = v; }
+    // Drawn as bars (true) or as a line (false, default).
     [[nodiscard]] bool Histogram() const { return m_histogram; }
     void setHistogram(bool v) { m_histogram = v; }
     // Data Y from which the bars rise.
     [[nodiscard]] float YBaseHist() const { return m_yBaseHist; }
     void setYBaseHist(float v) { m_yBaseHist = v; }
+    // Bars as wide as the space between nodes allows, times HistRatioWidth (true, default), or
+    // HalfHistWidth pixels each side.
     [[nodiscard]] bool HistAutoFit() const { return m_histAutoFit; }
     void setHistAutoFit(bool v) { m_histAutoFit = v; }
     // Half width of a bar in pixels when HistAutoFit is false.
@@ -66,22 +75,28 @@ public:
     // Pen style 0 to 6 (solid, dash, dot, dash-dot, dash-dot-dot, invisible, inside solid).
     [[nodiscard]] std::int16_t DataStyle() const { return m_dataStyle; }
     void setDataStyle(std::int16_t v) { m_dataStyle = v; }
+    // Markers drawn on the nodes whose marker flag is set (default true).
     [[nodiscard]] bool MarkersOn() const { return m_markersOn; }
     void setMarkersOn(bool v) { m_markersOn = v; }
+    // The markers' shape (default circle).
     [[nodiscard]] emkMarkerStyle MarkersStyle() const { return m_markersStyle; }
     void setMarkersStyle(emkMarkerStyle v) { m_markersStyle = v; }
     // Marker half size in pixels.
     [[nodiscard]] std::int32_t MarkersSize() const { return m_markersSize; }
     void setMarkersSize(std::int32_t v) { m_markersSize = v; }
+    // Markers filled with DataColor (true) or hollow (false, default).
     [[nodiscard]] bool MarkersFill() const { return m_markersFill; }
     void setMarkersFill(bool v) { m_markersFill = v; }
+    // The area under the line filled with FillColorUnderY (default false).
     [[nodiscard]] bool FilledUnderY() const { return m_filledUnderY; }
     void setFilledUnderY(bool v) { m_filledUnderY = v; }
     // OLE colour of the area under the line and of the bars.
     [[nodiscard]] quint32 FillColorUnderY() const { return m_fillColorUnderY; }
     void setFillColorUnderY(quint32 v) { m_fillColorUnderY = v; }
+    // The series' text in the legend (default "Serie n. ").
     [[nodiscard]] QString LegendText() const { return m_legendText; }
     void setLegendText(const QString &v) { m_legendText = v; }
+    // Whether the series has a line in the legend (default true).
     [[nodiscard]] bool LegendTextVisible() const { return m_legendTextVisible; }
     void setLegendTextVisible(bool v) { m_legendTextVisible = v; }
 
@@ -120,6 +135,7 @@ private:
     bool m_legendTextVisible = true;
 };
 
+// A series as the chart hands it out (shared with the chart).
 using DataSeriePtr = std::shared_ptr<clsDataSerie>;
 
 } // namespace LxChart

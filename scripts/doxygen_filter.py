@@ -112,7 +112,7 @@ def main(path):
                 name = re.search(r'(\w+)\s*\(', code)
                 if t and outside_string(t.group(1)):
                     out[k] = t.group(1) + t.group(2) + '///< ' + t.group(3)
-                elif (statement == 1 and previous and name and code.rstrip().endswith(';')
+                elif (statement == 1 and previous and name and code.rstrip().endswith((';', '}'))
                       and pair(previous, name.group(1))):
                     out[k] = code + '  ///< ' + brief
                 if code.rstrip().endswith(';') or code.rstrip().endswith('}'):
