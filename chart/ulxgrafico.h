@@ -30,6 +30,8 @@ namespace LxChart {
 
 class ulxGraficoPrivate;
 
+// The XY chart control. The host adds series, sets the scales (or scales them to the data) and
+// calls Redraw; the pointer's crosshair, tooltips and series selection work on the drawing.
 class LXCHART_EXPORT ulxGrafico : public QWidget
 {
     Q_OBJECT
@@ -142,214 +144,301 @@ public:
     // Makes a series current and copies its attributes and nodes into the current-series cache
     // (error 9 outside 1..DataSeriesCount, 6 for a HalfHistWidth beyond 16 bits).
     void SetCurrDataSerie(std::int32_t vlngCurrentDataSerie);
+    // The current series (1-based), 0 when there is none.
     [[nodiscard]] std::int16_t CurrentDataSerie() const;
     // The first series whose key equals vstrKey exactly; 0 for none.
     [[nodiscard]] std::int16_t GetIndexDataSerie(const QString &vstrKey) const;
     // The series at a 1-based index (error 9 outside).
     [[nodiscard]] DataSeriePtr Series(std::int16_t vintIndex) const;
+    // The number of series.
     [[nodiscard]] std::int32_t DataSeriesCount() const;
     // Releases every series; count and current index become 0. Draws nothing.
     void ClearData();
 
     // --- Scales ------------------------------------------------------------------------------
+    // The margins between the control's edges and the plot rectangle, in pixels.
     [[nodiscard]] std::int32_t LeftBorder() const;
     void setLeftBorder(std::int32_t value);
+    // See LeftBorder.
     [[nodiscard]] std::int32_t TopBorder() const;
     void setTopBorder(std::int32_t value);
+    // See LeftBorder.
     [[nodiscard]] std::int32_t RightBorder() const;
     void setRightBorder(std::int32_t value);
+    // See LeftBorder.
     [[nodiscard]] std::int32_t BottomBorder() const;
     void setBottomBorder(std::int32_t value);
+    // The X axis's extent in data units, from the plot's left edge to its right edge.
     [[nodiscard]] float StartX() const;
     void setStartX(float value);
+    // See StartX.
     [[nodiscard]] float EndX() const;
     void setEndX(float value);
+    // The Y axis's extent in data units, from the plot's bottom edge to its top edge.
     [[nodiscard]] float StartY() const;
     void setStartY(float value);
+    // See StartY.
     [[nodiscard]] float EndY() const;
     void setEndY(float value);
+    // A logarithmic X axis (base 10); its extent must then be positive.
     [[nodiscard]] bool LogAxisX() const;
     void setLogAxisX(bool value);
+    // A logarithmic Y axis (base 10); its extent must then be positive.
     [[nodiscard]] bool LogAxisY() const;
     void setLogAxisY(bool value);
+    // The X values of the first and last grid lines.
     [[nodiscard]] float MinGridX() const;
     void setMinGridX(float value);
+    // See MinGridX.
     [[nodiscard]] float MaxGridX() const;
     void setMaxGridX(float value);
     // The grid's steps and minor divisions, any 32-bit count: a grid denser than the plot's
     // pixels keeps its count, and the drawing draws at most one grid line per pixel.
     [[nodiscard]] std::int32_t NumStepGridX() const;
     void setNumStepGridX(std::int32_t value);
+    // See NumStepGridX.
     [[nodiscard]] std::int32_t NumStepMinorGridX() const;
     void setNumStepMinorGridX(std::int32_t value);
+    // The Y values of the first and last grid lines.
     [[nodiscard]] float MinGridY() const;
     void setMinGridY(float value);
+    // See MinGridY.
     [[nodiscard]] float MaxGridY() const;
     void setMaxGridY(float value);
+    // See NumStepGridX.
     [[nodiscard]] std::int32_t NumStepGridY() const;
     void setNumStepGridY(std::int32_t value);
+    // See NumStepGridX.
     [[nodiscard]] std::int32_t NumStepMinorGridY() const;
     void setNumStepMinorGridY(std::int32_t value);
+    // SetAutoScaleX and SetAutoScaleY redraw the chart after scaling.
     [[nodiscard]] bool AutoscaleRedraw() const;
     void setAutoscaleRedraw(bool value);
+    // The control's background, an OLE colour.
     [[nodiscard]] quint32 BackColor() const;
     void setBackColor(quint32 value);
+    // The plot rectangle's frame, an OLE colour.
     [[nodiscard]] quint32 BorderColor() const;
     void setBorderColor(quint32 value);
+    // A shadow under the plot rectangle's right and bottom edges.
     [[nodiscard]] bool Shadow() const;
     void setShadow(bool value);
+    // The plot rectangle's background, an OLE colour (the gradient's first colour).
     [[nodiscard]] quint32 GridBackColor() const;
     void setGridBackColor(quint32 value);
+    // The plot rectangle filled with a gradient from GridBackColor to GridBackColor2.
     [[nodiscard]] bool GridFillGradient() const;
     void setGridFillGradient(bool value);
+    // The gradient's second colour, an OLE colour.
     [[nodiscard]] quint32 GridBackColor2() const;
     void setGridBackColor2(quint32 value);
+    // The grid lines across the X axis (vertical lines) drawn.
     [[nodiscard]] bool GridXOn() const;
     void setGridXOn(bool value);
+    // The grid lines across the Y axis (horizontal lines) drawn.
     [[nodiscard]] bool GridYOn() const;
     void setGridYOn(bool value);
+    // Short black ticks at the X grid values, rising from the plot's bottom edge.
     [[nodiscard]] bool GridStubXOn() const;
     void setGridStubXOn(bool value);
+    // Short black ticks at the Y grid values, from the plot's left edge.
     [[nodiscard]] bool GridStubYOn() const;
     void setGridStubYOn(bool value);
+    // The grid lines' colour, an OLE colour.
     [[nodiscard]] quint32 GridColor() const;
     void setGridColor(quint32 value);
+    // The grid lines' pen style 0 to 6 (solid, dash, dot, dash-dot, dash-dot-dot, invisible, inside solid).
     [[nodiscard]] std::int16_t GridStyle() const;
     void setGridStyle(std::int16_t value);
+    // The value labels of the X grid drawn.
     [[nodiscard]] bool LabelXOn() const;
     void setLabelXOn(bool value);
+    // The value labels of the Y grid drawn.
     [[nodiscard]] bool LabelYOn() const;
     void setLabelYOn(bool value);
+    // The value labels' colour, an OLE colour.
     [[nodiscard]] quint32 LabelsColor() const;
     void setLabelsColor(quint32 value);
+    // The value labels' font name.
     [[nodiscard]] QString LabelsFont() const;
     void setLabelsFont(const QString &value);
+    // The value labels' font size in points.
     [[nodiscard]] std::int32_t LabelsSize() const;
     void setLabelsSize(std::int32_t value);
+    // The format of the X value labels (as lx::format takes it).
     [[nodiscard]] QString FormatLabelX() const;
     void setFormatLabelX(const QString &value);
+    // The format of the Y value labels (as lx::format takes it).
     [[nodiscard]] QString FormatLabelY() const;
     void setFormatLabelY(const QString &value);
+    // The rotation of the X value labels, in degrees.
     [[nodiscard]] float AngleLabelX() const;
     void setAngleLabelX(float value);
+    // The rotation of the Y value labels, in degrees.
     [[nodiscard]] float AngleLabelY() const;
     void setAngleLabelY(float value);
+    // The X axis's caption (AxisLabelX) drawn.
     [[nodiscard]] bool AxisLabelXOn() const;
     void setAxisLabelXOn(bool value);
+    // The Y axis's caption (AxisLabelY) drawn.
     [[nodiscard]] bool AxisLabelYOn() const;
     void setAxisLabelYOn(bool value);
+    // The X axis's caption, under the plot.
     [[nodiscard]] QString AxisLabelX() const;
     void setAxisLabelX(const QString &value);
+    // The Y axis's caption, left of the plot, rotated by 90 degrees.
     [[nodiscard]] QString AxisLabelY() const;
     void setAxisLabelY(const QString &value);
+    // The X caption's alignment along the axis.
     [[nodiscard]] ealAlign AxisLabelXAlign() const;
     void setAxisLabelXAlign(ealAlign value);
+    // The Y caption's alignment along the axis.
     [[nodiscard]] ealAlign AxisLabelYAlign() const;
     void setAxisLabelYAlign(ealAlign value);
+    // The X caption's distance from the control's bottom edge, in pixels.
     [[nodiscard]] std::int32_t AxisLabelXBottom() const;
     void setAxisLabelXBottom(std::int32_t value);
+    // The Y caption's distance from the control's left edge, in pixels.
     [[nodiscard]] std::int32_t AxisLabelYLeft() const;
     void setAxisLabelYLeft(std::int32_t value);
+    // The X caption's font name.
     [[nodiscard]] QString AxisLabelXFont() const;
     void setAxisLabelXFont(const QString &value);
+    // The Y caption's font name.
     [[nodiscard]] QString AxisLabelYFont() const;
     void setAxisLabelYFont(const QString &value);
+    // The X caption's font size in points.
     [[nodiscard]] std::int32_t AxisLabelXSize() const;
     void setAxisLabelXSize(std::int32_t value);
+    // The Y caption's font size in points.
     [[nodiscard]] std::int32_t AxisLabelYSize() const;
     void setAxisLabelYSize(std::int32_t value);
+    // The X caption's colour, an OLE colour.
     [[nodiscard]] quint32 AxisLabelXColor() const;
     void setAxisLabelXColor(quint32 value);
+    // The Y caption's colour, an OLE colour.
     [[nodiscard]] quint32 AxisLabelYColor() const;
     void setAxisLabelYColor(quint32 value);
+    // The X axis drawn as a line at Y = AxisXAtY (when that lies within the Y grid).
     [[nodiscard]] bool AxisXOn() const;
     void setAxisXOn(bool value);
+    // The Y axis drawn as a line at X = AxisYAtX (when that lies within the X grid).
     [[nodiscard]] bool AxisYOn() const;
     void setAxisYOn(bool value);
+    // See AxisXOn.
     [[nodiscard]] float AxisXAtY() const;
     void setAxisXAtY(float value);
+    // See AxisYOn.
     [[nodiscard]] float AxisYAtX() const;
     void setAxisYAtX(float value);
+    // The axes' colour, an OLE colour.
     [[nodiscard]] quint32 AxisColor() const;
     void setAxisColor(quint32 value);
+    // Arrow heads at the axes' ends.
     [[nodiscard]] bool ArrowsOn() const;
     void setArrowsOn(bool value);
+    // The title (TitleText) drawn.
     [[nodiscard]] bool TitleOn() const;
     void setTitleOn(bool value);
+    // The chart's title, above the plot.
     [[nodiscard]] QString TitleText() const;
     void setTitleText(const QString &value);
+    // The title's alignment over the plot's width.
     [[nodiscard]] ealAlign TitleAlign() const;
     void setTitleAlign(ealAlign value);
+    // The title's colour, an OLE colour.
     [[nodiscard]] quint32 TitleColor() const;
     void setTitleColor(quint32 value);
+    // The title's font name.
     [[nodiscard]] QString TitleFont() const;
     void setTitleFont(const QString &value);
+    // The title's font size in points.
     [[nodiscard]] std::int32_t TitleSize() const;
     void setTitleSize(std::int32_t value);
+    // The title's distance from the control's top edge, in pixels.
     [[nodiscard]] std::int32_t TitleTop() const;
     void setTitleTop(std::int32_t value);
+    // The legend drawn: a line per visible series whose LegendTextVisible is set.
     [[nodiscard]] bool LegendOn() const;
     void setLegendOn(bool value);
+    // A frame around the legend.
     [[nodiscard]] bool LegendFrameOn() const;
     void setLegendFrameOn(bool value);
+    // The legend frame's colour, an OLE colour.
     [[nodiscard]] quint32 LegendBorderColor() const;
     void setLegendBorderColor(quint32 value);
+    // The legend's background, an OLE colour.
     [[nodiscard]] quint32 LegendBackColor() const;
     void setLegendBackColor(quint32 value);
+    // A shadow under the legend frame.
     [[nodiscard]] bool LegendShadow() const;
     void setLegendShadow(bool value);
+    // The legend's distance from the control's bottom edge, in pixels.
     [[nodiscard]] std::int32_t LegendBottomBorder() const;
     void setLegendBottomBorder(std::int32_t value);
+    // The legend's alignment over the plot's width.
     [[nodiscard]] ealAlign LegendAlign() const;
     void setLegendAlign(ealAlign value);
+    // A crosshair follows the pointer over the plot.
     [[nodiscard]] bool CrossHairOn() const;
     void setCrossHairOn(bool value);
+    // A tooltip with the node's coordinates when the pointer is on a node.
     [[nodiscard]] bool ToolTipOnNodes() const;
     void setToolTipOnNodes(bool value);
+    // A tooltip with the interpolated point when the pointer is on a segment of a line.
     [[nodiscard]] bool ToolTipInterp() const;
     void setToolTipInterp(bool value);
+    // A tooltip with the pointer's coordinates anywhere over the plot.
     [[nodiscard]] bool ToolTipOverArea() const;
     void setToolTipOverArea(bool value);
+    // The tooltip's background, an OLE colour.
     [[nodiscard]] quint32 ToolTipBackColor() const;
     void setToolTipBackColor(quint32 value);
+    // The format of the tooltip's X (as lx::format takes it).
     [[nodiscard]] QString ToolTipFormatX() const;
     void setToolTipFormatX(const QString &value);
+    // The format of the tooltip's Y (as lx::format takes it).
     [[nodiscard]] QString ToolTipFormatY() const;
     void setToolTipFormatY(const QString &value);
+    // A text before the tooltip's X.
     [[nodiscard]] QString ToolTipPrefixX() const;
     void setToolTipPrefixX(const QString &value);
+    // A text before the tooltip's Y.
     [[nodiscard]] QString ToolTipPrefixY() const;
     void setToolTipPrefixY(const QString &value);
+    // A text after the tooltip's X.
     [[nodiscard]] QString ToolTipSuffixX() const;
     void setToolTipSuffixX(const QString &value);
+    // A text after the tooltip's Y.
     [[nodiscard]] QString ToolTipSuffixY() const;
     void setToolTipSuffixY(const QString &value);
+    // Every move over the plot sets CurrentX and CurrentY, with no tooltip needed.
     [[nodiscard]] bool EnableCoordTrap() const;
     void setEnableCoordTrap(bool value);
     // Write-only switches: grid at free values, labels from free texts.
     void setGridXOnValues(bool value);
-    void setGridYOnValues(bool value);
-    void setUserLabelGridXOn(bool value);
-    void setUserLabelGridYOn(bool value);
+    void setGridYOnValues(bool value);     // see setGridXOnValues
+    void setUserLabelGridXOn(bool value);  // see setGridXOnValues
+    void setUserLabelGridYOn(bool value);  // see setGridXOnValues
 
     // The last model coordinates shown in a tooltip or trapped.
     [[nodiscard]] float CurrentX() const;
-    [[nodiscard]] float CurrentY() const;
+    [[nodiscard]] float CurrentY() const;  // see CurrentX
 
     // Free grid values (a one-dimensional array of numbers from 0, expected to rise): ignored
     // unless GridXOnValues (GridYOnValues); sets NumStepGrid to n - 1 and the grid extent to the
     // first and last value. Draws nothing. Errors 9 (not an array from 0), 13 (not numbers).
     void SetValuesXGrid(const lx::Variant &rsngValuesXGrid);
-    void SetValuesYGrid(const lx::Variant &rsngValuesYGrid);
+    void SetValuesYGrid(const lx::Variant &rsngValuesYGrid);  // see SetValuesXGrid
     // Free label texts (a one-dimensional array from 0): ignored unless UserLabelGridXOn
     // (UserLabelGridYOn). Draws nothing.
     void SetUserLabelGridX(const lx::Variant &rstrUserLabelGridX);
-    void SetUserLabelGridY(const lx::Variant &rstrUserLabelGridY);
+    void SetUserLabelGridY(const lx::Variant &rstrUserLabelGridY);  // see SetUserLabelGridX
     // Scales an axis to the data of the current series or of every visible one: on the present
     // grid, on the free grid values or on the exact extent; vintSubDivideMode 0 takes the
     // divisions from the data, 1 keeps them, 2 takes the nice count. Error 5 for another mode.
     void SetAutoScaleX(bool vblnAllSeries, bool vblnAllExtent, std::int16_t vintSubDivideMode);
-    void SetAutoScaleY(bool vblnAllSeries, bool vblnAllExtent, std::int16_t vintSubDivideMode);
+    void SetAutoScaleY(bool vblnAllSeries, bool vblnAllExtent, std::int16_t vintSubDivideMode);  // see SetAutoScaleX
 
     // --- Drawing -----------------------------------------------------------------------------
     // Draws the whole chart at run time: background, grid, labels, titles, axes, legend and
@@ -357,9 +446,9 @@ public:
     void Redraw();
     // The drawing surface and its widget; the control's inner size in pixels.
     [[nodiscard]] lx::gfx::Surface *hdc() const;
-    [[nodiscard]] lx::gfx::PictureBox *PictureBox() const;
-    [[nodiscard]] std::int16_t ControlWidth() const;
-    [[nodiscard]] std::int16_t ControlHeight() const;
+    [[nodiscard]] lx::gfx::PictureBox *PictureBox() const;  // see hdc
+    [[nodiscard]] std::int16_t ControlWidth() const;        // see hdc
+    [[nodiscard]] std::int16_t ControlHeight() const;       // see hdc
 
     // --- Free drawing ------------------------------------------------------------------------
     // Drawn at once on the surface in model coordinates, not clipped to the plot rectangle, and
@@ -399,10 +488,10 @@ public:
     // --- State for hosts and tests -----------------------------------------------------------
     // The present scales (plot rectangle, validity, factors) and whether the grid is valid.
     [[nodiscard]] const ChartScale &scale() const;
-    [[nodiscard]] bool gridValid() const;
+    [[nodiscard]] bool gridValid() const;  // see scale
     // True from the end of each background drawing or Redraw until the mark is taken.
     [[nodiscard]] bool drawnMark() const;
-    void clearDrawnMark();
+    void clearDrawnMark();  // takes the mark (see drawnMark)
 
 Q_SIGNALS:
     // A double click on the surface.
