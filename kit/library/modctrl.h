@@ -43,7 +43,7 @@ bool ErrHandle(const lx::Error &error, const QString &routine);
 
 // Reading helpers.
 [[nodiscard]] double ValComma(const lx::Variant &text);
-[[nodiscard]] QString LocaleInfo(int type);
+[[nodiscard]] QString LocaleInfo(int type);  // the user's locale item of that type (lx::Locale::info)
 // SplitDate: day, month and year of a typed date in the order of format ("dmy"); parts not
 // given keep today's values.
 void splitDate(const QString &text, const QString &format, qint16 &day, qint16 &month, qint16 &year);
@@ -56,12 +56,18 @@ qint16 KeySend(qint16 &key, qint16 keyToReplace, qint16 newKey);
 // A number as an SQL literal with 8 significant digits and a point: fixed form ("0.50000000",
 // "1234.5678", whole above 10^8), exponent form below 1e-33 ("1.2500000E-310"); Null is "0".
 [[nodiscard]] QString SqlNumText(const lx::Variant &value);
+// A text with its single quotes doubled, for a quoted SQL literal (Null gives "").
 [[nodiscard]] QString SqlQuoteText(const lx::Variant &value);
+// A date as a Jet literal: "mm/dd/yyyy hh:nn:ss" (mode 1) or with the time 00:00:00 (mode 0),
+// between "#" signs; "null" for another mode.
 [[nodiscard]] QString SqlDateText(const lx::Variant &value, int mode = 1);
 
 // Database helpers (result-code pattern).
 eDataErr RecOpen(RsPtr &rs, const QString &sql, const DbPtr &db, int type = 8);
+// Runs a statement; message is empty when it ran and changed `expected` rows (any number when
+// expected is 0), else tells why (the engine's errors and the statement) and is shown in a box.
 void SqlRun(const DbPtr &db, const QString &sql, qint32 expected, QString &message);
+// Field `field` of the first row of a query, Null when there is none; status is RecOpen's.
 lx::Variant RecFieldValue(const DbPtr &db, const QString &sql, qint16 &status, int field = 0);
 // LoadRows: rows of a query as a (field, row) array, or Null; report-and-ask "LoadRows".
 lx::Variant RowsLoad(const QString &sql, const DbPtr &db, lx::Variant &maxRec,
@@ -69,8 +75,8 @@ lx::Variant RowsLoad(const QString &sql, const DbPtr &db, lx::Variant &maxRec,
 // True when the object's default member answers the key (a recordset's field by name, a
 // collection's item by key, a table definition's field by name).
 [[nodiscard]] bool HasMember(const lx::Variant &object, const QString &key);
-[[nodiscard]] bool HasMember(const RsPtr &rs, const QString &key);
-[[nodiscard]] bool HasMember(const TableDefPtr &table, const QString &key);
+[[nodiscard]] bool HasMember(const RsPtr &rs, const QString &key);          // see above
+[[nodiscard]] bool HasMember(const TableDefPtr &table, const QString &key);  // see above
 // Calls the object's Close ignoring errors and releases the reference.
 void ObjClose(lx::Variant &object);
 
