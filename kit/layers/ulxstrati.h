@@ -95,9 +95,13 @@ public:
     // 380 and changes nothing.
     [[nodiscard]] QString DatabaseName() const;
     void setDatabaseName(const QString &value);
+    // The table of the structures (key Codice, total thickness Spessore).
     [[nodiscard]] QString MainTable() const;
+    // Sets the table of the structures and reloads.
     void setMainTable(const QString &value);
+    // The table of the layers (Codice, Strato and the layer fields).
     [[nodiscard]] QString LayerTable() const;
+    // Sets the table of the layers and reloads.
     void setLayerTable(const QString &value);
     // The database password, used at the next opening; never written to the saved properties
     // and never read back. Setting it alone does not reload.
@@ -128,7 +132,9 @@ public:
     // Row 1 is a floor covering (left out of the upward panel run), from the next calculation.
     [[nodiscard]] bool Rivestimento() const;
     void setRivestimento(bool value);
+    // The control's own enabled state (a disabled parent does not change it).
     [[nodiscard]] bool Enabled() const;
+    // Enables or disables the control.
     void setEnabledState(bool value);
     // Title of the control's message boxes.
     [[nodiscard]] QString MsgTitle() const;
@@ -140,18 +146,29 @@ public:
     // Total thickness in mm: the single sum in its shortest form with the user's decimal
     // separator ("245,5" in Italian); "0" without layers.
     [[nodiscard]] QString Thickness() const;
+    // Thermal transmittance U, W/(m²K).
     [[nodiscard]] float Trasmittanza() const;
+    // Surface mass, kg/m².
     [[nodiscard]] float MassaSup() const;
+    // Water-vapour permeance of the structure, 10⁻¹² kg/(m²s Pa).
     [[nodiscard]] float Permeanza95() const;
+    // Transmittance from a radiant panel's pipe plane to the upper face, W/(m²K); -1 with no layer above.
     [[nodiscard]] float TrasmPannUp() const;
+    // Transmittance from the pipe plane to the lower face, W/(m²K); -1 with no layer below.
     [[nodiscard]] float TrasmPannDown() const;
-    // The dynamic characteristics for a daily period (EN ISO 13786), computed with the rest.
+    // Periodic thermal transmittance for a daily period (EN ISO 13786), W/(m²K).
     [[nodiscard]] double TrasmPeriodica() const;
+    // Decrement factor (periodic over steady transmittance).
     [[nodiscard]] double FattoreAttenuazione() const;
+    // Time shift of the periodic transmittance, h.
     [[nodiscard]] double Sfasamento() const;
+    // Areal heat capacity of the inner side, kJ/(m²K).
     [[nodiscard]] double CapacitaAreicaInt() const;
+    // Areal heat capacity of the outer side, kJ/(m²K).
     [[nodiscard]] double CapacitaAreicaEst() const;
+    // Thermal admittance of the inner side, W/(m²K).
     [[nodiscard]] double AmmettenzaInt() const;
+    // Thermal admittance of the outer side, W/(m²K).
     [[nodiscard]] double AmmettenzaEst() const;
     // The whole calculation of the last Redraw.
     [[nodiscard]] const LayerCalculation &calculation() const;
@@ -168,7 +185,9 @@ public:
     // "Inserisce dopo l'ultima riga", "Inserisce prima della riga corrente", "Inserisce dopo la
     // riga corrente": the selected material of the lists, built from its archive.
     void InsertLast();
+    // Inserts the selected material before the current row.
     void InsertBefore();
+    // Inserts the selected material after the current row.
     void InsertAfter();
     // "Sostituisce il materiale della riga corrente" (after a question).
     void Update();
@@ -176,6 +195,7 @@ public:
     void Delete();
     // "Sposta la riga corrente in su" / "in giù".
     void MoveUp();
+    // Moves the current row one place down; the current row moves with it.
     void MoveDown();
     // A key the host received: used by the material list (Enter inserts) or by the code box
     // (Enter searches) when one of them is the active part; KeyAscii becomes 0 when used.
@@ -185,6 +205,7 @@ public:
     void FindCode(const QString &code);
 
     // --- the layers, as the grid holds them (rows 1 to LayerCount) ---
+    // The number of layer rows.
     [[nodiscard]] int LayerCount() const;
     // The current layer row, 0 when none.
     [[nodiscard]] int CurrentLayer() const;
@@ -202,16 +223,27 @@ public:
     [[nodiscard]] const LayerRows &layerRows() const;
 
     // --- the parts inside, for hosts that arrange or script them ---
+    // The layer grid.
     [[nodiscard]] lx::widgets::Grid &grdStrati() const;
+    // The group list of the selected family.
     [[nodiscard]] lx::widgets::ListView &lvwPagina() const;
+    // The material list of the selected group.
     [[nodiscard]] lx::widgets::ListView &lvwDati() const;
+    // The archive side tabs (maker's, user's).
     [[nodiscard]] lx::widgets::TabStrip &tabLxUs() const;
+    // The family tabs.
     [[nodiscard]] lx::widgets::TabStrip &tabArchivio() const;
+    // The code box.
     [[nodiscard]] QLineEdit &txtCodice() const;
+    // The "Cerca" button.
     [[nodiscard]] QPushButton &cmdTrova() const;
+    // The section drawing.
     [[nodiscard]] ulxPattern &ulxSezione() const;
+    // The hatch preview of the selected material.
     [[nodiscard]] ulxPattern &ulxPatternPreview() const;
+    // The pop-up menu of the grid.
     [[nodiscard]] QMenu &mnuPopUp() const;
+    // The total thickness label.
     [[nodiscard]] QLabel &lblThickness() const;
     // Where the up/down button of a row's Spessore cell is, in the grid viewport's coordinates
     // (an empty rectangle when the row or the column is not shown).
@@ -220,8 +252,11 @@ public:
     // family code), a group by key ("a" + group code) and a material by key ("a" + code), each
     // as a click does. False when the key is not there.
     bool selectSide(int side);
+    // Selects a family tab by key ("a" + side + family code).
     bool selectFamily(const QString &key);
+    // Selects a group of the group list by key ("a" + group code).
     bool selectGroup(const QString &key);
+    // Selects a material of the material list by key ("a" + code).
     bool selectMaterial(const QString &key);
     // Fills the family tabs and lists now (they fill themselves when first shown).
     void fillLists();
