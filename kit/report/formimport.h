@@ -22,11 +22,11 @@ inline constexpr int TwipsPerPixel = 15;
 // parts that differ from the parent's font).
 struct Font
 {
-    QString family;
+    QString family;                   // empty when the file gives none
     std::optional<double> pointSize;  // points; Designer writes whole numbers, a file may hold halves
-    std::optional<bool> bold;
-    std::optional<bool> italic;
-    std::optional<bool> underline;
+    std::optional<bool> bold;         // set when the file writes it
+    std::optional<bool> italic;       // set when the file writes it
+    std::optional<bool> underline;    // set when the file writes it
 
     // This font's parts over the base's.
     [[nodiscard]] Font over(const Font &base) const;
@@ -37,35 +37,40 @@ struct Font
 // simple kinds.
 struct Property
 {
-    QString kind;
-    QString text;
+    QString kind;       // the value element's name, as above
+    QString text;       // string: as written, blanks kept; other simple kinds: trimmed
     QStringList list;   // stringlist
     QRect rect;         // rect (pixels)
     Font font;          // font
     quint32 ole = 0;    // color, as 0x00BBGGRR
 };
 
+// One widget of a form: its class, name and properties as the file gives them (nothing created).
 struct Widget
 {
-    QString className;
-    QString name;
+    QString className;                       // the class attribute, e.g. "QLabel"
+    QString name;                            // the object name; empty when the file has none
     std::map<QString, Property> properties;  // standard and dynamic alike
     std::vector<Widget> children;            // widgets inside it, layouts flattened
 
+    // The property of that name (case matters); nullptr when the file does not set it.
     [[nodiscard]] const Property *property(const QString &key) const;
     // The widget's name, its children, their children ... the first with that name; nullptr if none.
     [[nodiscard]] const Widget *find(const QString &name) const;
 };
 
+// A read form: its name and its top widget with everything inside.
 struct Form
 {
     QString name;  // the top widget's object name: the report key
-    Widget top;
+    Widget top;    // the form's first top-level widget
 };
 
 // Reads a .ui file. Errors (lx::Error): 53 when the file cannot be opened, 5 when it is not a
 // Designer form (XML error with its line, no top widget, a top widget without a name).
 [[nodiscard]] LXKIT_EXPORT Form readForm(const QString &path);
+// The same from the file's bytes (errors 5 as above); where names the source in error texts
+// ("form" when empty).
 [[nodiscard]] LXKIT_EXPORT Form readFormText(const QByteArray &xml, const QString &where = QString());
 
 // A grid style-set alignment (0 to 8) as a table cell alignment code: a / 3 + (a mod 3) * 10 + 10.
