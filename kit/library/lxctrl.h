@@ -206,7 +206,8 @@ public:
 
     // --- SQL statements --------------------------------------------------------------------
     // Appends field, value and type (a variant type code; 0: the value's own) to this object's
-    // value buffer, emptied first with vvntRestart; returns the entries held. Error 9 when full (99).
+    // value buffer, emptied first with vvntRestart; returns the entries held. Error 9 when full
+    // (99 entries).
     qint32 SqlLoad(const QString &vstrCampo, const lx::Variant &vvntVal, qint32 vintTipo, bool vvntRestart = false);
     // Sets entry vintIndex (from 0) of the buffer to field, value and type; with a negative index,
     // the last entry of that field (case ignored), nothing when there is none. Error 9 past 99.
@@ -217,8 +218,8 @@ public:
     // "UPDATE table SET field=literal, ..." from the value buffer, with SqlFormatInsert's failures.
     QString SqlFormatUpdate(const QString &vsTableName);
     // The value as an SQL literal of vintType (missing or 0: the value's type): "null", digits,
-    // a number with a point, #mm/dd/yyyy hh:nn:ss#, a quoted text (a well-formed quoted literal
-    // passes), 1 or 0; "" for any other type.
+    // a number with a point, a month-first date and time between "#" signs, a quoted text (a
+    // well-formed quoted literal passes), 1 or 0; "" for any other type.
     [[nodiscard]] QString SqlFormatField(const lx::Variant &vvntField, std::optional<qint32> vintType = std::nullopt) const;
     // Replaces the ? markers outside literals and names, in order, with rvntParam (one text) or
     // the items of a collection, each as an SQL literal; markers beyond the values stay. Error 424
@@ -307,15 +308,16 @@ public:
     // Appends the query's rows to the grid, each column from the field named by its key. Nothing
     // when the query fails or is empty; report and ask "GridLoad" (a missing field too).
     void GridLoad(lx::widgets::Grid &grdGrid, const QString &vstrSql, const DbPtr &vconDati);
-    // Appends the query's rows as with LVAddRow (icon vstrIcon unless the row's ObjIcon, item key
-    // vstrKeyPrev + first cell + vintKeys key cells joined by vstrSep); nothing when the query fails
-    // or is empty. Report and ask "ListViewLoad - Row:n"; an Abort ends the load.
+    // Appends the query's rows as with LVAddRow (icon vstrIcon unless the row's ObjIcon, item
+    // key vstrKeyPrev + first cell + vintKeys key cells joined by vstrSep); nothing when the query
+    // fails or is empty. Report and ask "ListViewLoad - Row:n"; an Abort ends the load.
     void ListViewLoad(lx::widgets::ListView &lvwGrid, const QString &vstrSql, const DbPtr &vconDati, const QString &vstrIcon,
                       const QString &vstrKeyPrev, qint16 vintKeys = 0, const QString &vstrSep = QStringLiteral("\\"));
     // recRiga: a recordset (its current row) or a collection keyed by field names.
     void LVAddRow(lx::widgets::ListView &lvwGrid, const lx::Variant &recRiga, const QString &vstrIcon = QString(),
                   const QString &vstrKeyPrev = QString(), qint16 vintKeys = 0, const QString &vstrSep = QStringLiteral("\\"));
-    // Appends one grid row, each column from the record's field named by its key (Null when absent).
+    // Appends one grid row, each column from the record's field named by its key (Null when
+    // absent).
     void SGAddRow(lx::widgets::Grid &grdGrid, const lx::Variant &recRiga);
     // Appends the query's rows with SGAddRow, the icon (vstrIcon unless the row's ObjIcon) in the
     // first visible column, then makes that column of the first row (last when rows can be added)
@@ -327,21 +329,24 @@ public:
                        lx::widgets::ImageList *rilsImage);
     // The first visible column (from 1); the column count + 1 when none is visible.
     qint16 SharpGridFirstCol(lx::widgets::Grid &grdGrid);
-    // Fills the column's drop-down list from the rest of recDrop's rows: value the first field, text
-    // all fields joined by tabs. Errors for no such column ("Colonna inesistente") and no recordset.
+    // Fills the column's drop-down list from the rest of recDrop's rows: value the first field,
+    // text all fields joined by tabs. Errors for no such column ("Colonna inesistente") and, 91,
+    // for no recordset.
     void SharpGridComboLoad(lx::widgets::Grid &grdGrid, const QString &vstrColKey, RsPtr &recDrop);
     // Key filter of a decimal column (ColIndex from 1): KeyAscii becomes 0 unless a digit, ".",
     // ",", "+", "-" or backspace. RowKey is unused.
     void SharpGridNumeric(lx::widgets::Grid &grdGrid, qint32 RowKey, qint16 ColIndex, qint16 &KeyAscii);
-    // Rewrites the cell of a decimal column as a number read with the locale's separators ("1.234,50"
-    // gives 1234.5); nothing for an unknown row key, a column out of range or not decimal.
+    // Rewrites the cell of a decimal column as a number read with the locale's separators
+    // ("1.234,50" gives 1234.5); nothing for an unknown row key, a column out of range or not
+    // decimal.
     void SGDecimal(lx::widgets::Grid &grdGrid, qint32 vlngRowKey, qint16 vintColIndex);
     // clhHeader: the clicked header's 1-based index.
     void ListViewSort(lx::widgets::ListView &lvwList, qint32 clhHeader);
     // Shows the sort direction on the sort column's header ("Giu" ascending, "Su" descending, from
     // the header image list) and clears the others. Errors are ignored.
     void ListViewSortIcon(lx::widgets::ListView &lvwList);
-    // The number of selected items; with none, selects the first and returns 1; 0 for an empty list.
+    // The number of selected items; with none, selects the first and returns 1; 0 for an empty
+    // list.
     qint32 ListViewSelectedItem(lx::widgets::ListView &lvwTmp);
     // The number of selected rows.
     qint32 SharpGridSelectedItem(lx::widgets::Grid &grdGrid);
@@ -419,7 +424,8 @@ public:
     // entries and sub-folders included, creating the destination; true when everything went.
     bool DirCopy(const QString &vstrSourcePath, const QString &vstrDestination) const;
     // Moves the folder's contents into the destination (created), replacing entries of the same
-    // name; false for a source that is not a folder, a destination inside it, or anything not moved.
+    // name; false for a source that is not a folder, a destination inside it, or anything not
+    // moved.
     bool DirMove(const QString &vstrSourcePath, const QString &vstrDestination) const;
     // Deletes the folder (to the desktop's trash with vblnRecicle). An empty, relative or root
     // path and the home folder are refused with a message; an entry that cannot be deleted goes
@@ -483,8 +489,9 @@ public:
     // "Quelvara/Lx-Menu.ini" in the configuration folders), opened with the user's viewer.
     void PdfManual(const QString &vstrFileName) const;
     // The job to the maker's support by the desktop's mail composer (xdg-email), the address
-    // from the settings store (Software\Quelvara\Lx, MailAssistenza). Without the composer a
-    // mailto: link opens and a message names the file to attach. Report and ask "MailTo".
+    // from the settings store (key "Software\\Quelvara\\Lx", value MailAssistenza). Without the
+    // composer a mailto: link opens and a message names the file to attach. Report and ask
+    // "MailTo".
     void MailTo(const QString &vstrAttach, const QString &vstrDescr, const QString &vstrUsrCode) const;
 
     // --- Forms and controls -------------------------------------------------------------------
@@ -564,7 +571,8 @@ public:
     void CurPosMove(qint32 vintLeftMove, qint32 vintTopMove) const;
     // Puts the cursor at the widget's top-left corner plus the offsets; error 91 for no widget.
     void CurPosSet(QWidget *hwndTemp, qint32 vintLeftAdd = 0, qint32 vintTopAdd = 0) const;
-    // The mouse buttons held down: 1 left, 2 right, 4 middle (left and right as swapped by the user).
+    // The mouse buttons held down: 1 left, 2 right, 4 middle (left and right as swapped by the
+    // user).
     [[nodiscard]] qint32 MouseButtons() const;
     // The modifier keys held down: 1 Shift, 2 Ctrl, 4 Alt; 0 without a GUI.
     [[nodiscard]] qint32 ShiftKeys() const;
