@@ -296,7 +296,7 @@ public:
     // the hidden sort column "_" + name. The column's tag is type + format; width in twips.
     void LVAddCol(lx::widgets::ListView &lvwGrid, const QString &vstrName, const QString &vstrCaption, qint32 vlngWidth,
                   const QString &vstrType, const QString &vstrFormat = QString());
-    // Adds a grid column: visible unless vintVisible is 0, locked (tooltip colours) when both
+    // Adds a grid column: visible unless vintVisible is 0, locked (tooltip background) when both
     // flags are 2; "N" decimal right-aligned, "D" date, other types text.
     void SGAddCol(lx::widgets::Grid &grdSharp, const QString &vstrName, const QString &vstrCaption, qint32 vlngWidth,
                   const QString &vstrType, const QString &vstrFormat = QString(), quint8 vintVisible = 1, quint8 vintLocked = 0);
