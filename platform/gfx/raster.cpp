@@ -137,25 +137,40 @@ qint64 appendLine(std::vector<PathPixel> &out, QPoint a, QPoint b, qint64 firstS
     return steps;
 }
 
-std::vector<PathPixel> boxOutline(const QRect &box)
+std::vector<PathPixel> boxOutline(const QRect &box, const QRect &clip)
 {
     std::vector<PathPixel> out;
-    if (box.isEmpty())
+    if (box.isEmpty() || clip.isEmpty())
         return out;
-    const int l = box.left(), t = box.top(), r = box.right(), b = box.bottom();
+    const qint64 l = box.left(), t = box.top(), r = box.right(), b = box.bottom();
+    // One side: count pixels from (x0, y0) one apart along (dx, dy), steps from first on; only
+    // the run inside the clip is computed, so a box far larger than the picture costs nothing.
+    const auto side = [&](qint64 x0, qint64 y0, int dx, int dy, qint64 count, qint64 first) {
+        const qint64 fixed = dx != 0 ? y0 : x0;
+        if (fixed < (dx != 0 ? clip.top() : clip.left()) || fixed > (dx != 0 ? clip.bottom() : clip.right()))
+            return;
+        const qint64 start = dx != 0 ? x0 : y0;
+        const int dir = dx != 0 ? dx : dy;
+        const qint64 lo = dx != 0 ? clip.left() : clip.top();
+        const qint64 hi = dx != 0 ? clip.right() : clip.bottom();
+        // i with start + dir * i inside [lo, hi].
+        const qint64 from = std::max<qint64>(0, dir > 0 ? lo - start : start - hi);
+        const qint64 to = std::min<qint64>(count - 1, dir > 0 ? hi - start : start - lo);
+        for (qint64 i = from; i <= to; ++i)
+            out.push_back({int(x0 + dx * i), int(y0 + dy * i), first + i});
+    };
     qint64 step = 0;
-    for (int x = l; x <= r; ++x)
-        out.push_back({x, t, step++});
+    side(l, t, 1, 0, r - l + 1, step);
+    step += r - l + 1;
     if (b == t)
         return out;
-    for (int y = t + 1; y <= b; ++y)
-        out.push_back({r, y, step++});
+    side(r, t + 1, 0, 1, b - t, step);
+    step += b - t;
     if (r == l)
         return out;
-    for (int x = r - 1; x >= l; --x)
-        out.push_back({x, b, step++});
-    for (int y = b - 1; y > t; --y)
-        out.push_back({l, y, step++});
+    side(r - 1, b, -1, 0, r - l, step);
+    step += r - l;
+    side(l, b - 1, 0, -1, b - t - 1, step);
     return out;
 }
 

@@ -37,8 +37,10 @@ struct PathPixel
 qint64 appendLine(std::vector<PathPixel> &out, QPoint a, QPoint b, qint64 firstStep,
                   const QRect &clip);
 
-// The outline of a box (both corners included) in order round it, each pixel once.
-[[nodiscard]] std::vector<PathPixel> boxOutline(const QRect &box);
+// The pixels inside clip of the outline of a box (both corners included), in order round it
+// from the top left corner, each pixel once, with its step round the whole outline. Work is
+// bounded by the clip's size, not the box's.
+[[nodiscard]] std::vector<PathPixel> boxOutline(const QRect &box, const QRect &clip);
 
 // The midpoint circle of radius r >= 1 around (0, 0), y down, in order round it starting east,
 // each pixel once.

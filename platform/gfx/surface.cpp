@@ -500,7 +500,7 @@ struct Surface::Private
         QRect interior = r;
         if (penVisible()) {
             if (drawWidth == 1) {
-                stroke(raster::boxOutline(r), pen);
+                stroke(raster::boxOutline(r, clipRect()), pen);
                 interior = r.adjusted(1, 1, -1, -1);
             } else {
                 const int w = drawWidth;

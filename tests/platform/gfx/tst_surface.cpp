@@ -2,6 +2,7 @@
 #include "platform/gfx/surface.h"
 
 #include <QFontInfo>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -177,6 +178,7 @@ private Q_SLOTS:
     void clipping_data();
     void clipping();
     void clippedLongLineKeepsItsPixels();
+    void clippedBoxKeepsItsDots();
 
     // text
     void fontResolvesToInstalledFamily();
@@ -997,6 +999,36 @@ void tst_Surface::clippedLongLineKeepsItsPixels()
     m_s->Cls();
     m_s->Line(-1e7, 10, 1e7, 10);
     QCOMPARE(text(pixelsOf(*m_s, Black)), text(row(10, 0, 39)));
+}
+
+void tst_Surface::clippedBoxKeepsItsDots()
+{
+    // A dotted box reaching outside the picture: its visible sides carry the dots of the whole
+    // outline, as the same box drawn inside a large picture.
+    Surface big(QSize(400, 300));
+    big.setBackColor(White);
+    big.setForeColor(Black);
+    big.setDrawStyle(vbDot);
+    big.Line(0, 0, 83, 35, std::nullopt, LineShape::Box);
+    m_s->setDrawStyle(vbDot);
+    m_s->Line(-20, -10, 63, 25, std::nullopt, LineShape::Box);
+    Pixels expected;
+    for (const auto &p : pixelsOf(big, Black))
+        if (p.first >= 20 && p.first < 60 && p.second >= 10 && p.second < 40)
+            expected.insert({p.first - 20, p.second - 10});
+    QVERIFY(!expected.empty());
+    QCOMPARE(text(pixelsOf(*m_s, Black)), text(expected));
+
+    // A box millions of pixels wide stays quick: only its bottom side shows, dotted.
+    m_s->Cls();
+    QElapsedTimer timer;
+    timer.start();
+    m_s->Line(-1e7, -1e7, 1e7, 20, std::nullopt, LineShape::Box);
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    const Pixels set = pixelsOf(*m_s, Black);
+    QVERIFY(set.size() >= 18 && set.size() <= 22);
+    for (const auto &p : set)
+        QCOMPARE(p.second, 20);
 }
 
 // --- text -------------------------------------------------------------------------------------------
