@@ -32,7 +32,7 @@ using WidgetMember = std::function<void(WidgetCall &)>;
 // A member of the lists, grids and trees or a widget command; empty when the name is neither.
 [[nodiscard]] WidgetMember widgetMember(const QString &name);
 // The control of {"$widget":KIND,"id":NAME,...}; UsageError for an unknown kind or options.
-[[nodiscard]] lx::Variant widgetArgument(const QJsonObject &spec);
+[[nodiscard]] lx::Variant widgetArgument(const QJsonObject &description);
 // A control as {"$widget":KIND,"id":NAME}; nullopt when the value is not a control.
 [[nodiscard]] std::optional<QJsonValue> widgetJson(const lx::Variant &value);
 // The host events raised since the last call (then forgotten).

@@ -137,16 +137,8 @@ void BM_QSqlQueryModel(benchmark::State &state)
         double total = 0;
         for (auto _ : state) {
             const auto t0 = std::chrono::steady_clock::now();
-            QTableView view;
-            QSqlQueryModel model;
-            model.setQuery(QSqlQuery(Sql, db));
-            while (model.canFetchMore())
-                model.fetchMore();
-            view.setModel(&model);
-            benchmark::DoNotOptimize(model.rowCount());
+            qsqlQueryModelPass(db);
             total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            if (model.rowCount() != Rows)
-                state.SkipWithError("QSqlQueryModel did not fetch every row");
         }
         record("QSqlQueryModel", state, total);
         db.close();
@@ -161,13 +153,8 @@ void BM_ListViewLoad(benchmark::State &state)
     double total = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        lx::widgets::ListView view;
-        (void)lib.ListViewSet(view, QStringLiteral("Bench"), db, 105);
-        lib.ListViewLoad(view, Sql, db, QString(), QStringLiteral("M"));
-        benchmark::DoNotOptimize(view.items().itemCount());
+        listViewPass(lib, db);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (view.items().itemCount() != Rows)
-            state.SkipWithError("ListViewLoad did not load every row");
     }
     record("ListViewLoad", state, total);
 }
@@ -179,13 +166,8 @@ void BM_GridLoad(benchmark::State &state)
     double total = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        lx::widgets::Grid grid;
-        (void)lib.GridSet(grid, QStringLiteral("Bench"), db, 105);
-        lib.GridLoad(grid, Sql, db);
-        benchmark::DoNotOptimize(grid.grid().dataRowCount());
+        gridPass(lib, db);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (grid.grid().dataRowCount() != Rows)
-            state.SkipWithError("GridLoad did not load every row");
     }
     record("GridLoad", state, total);
 }

@@ -178,14 +178,7 @@ void BM_GetRowsForwardOnly(benchmark::State &state)
     double best = 1e9;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        {
-            auto rs = db->OpenRecordset(QString::fromLatin1(Query), lx::db::dbOpenForwardOnly);
-            lx::Variant rows = rs->GetRows(Rows);
-            rs->Close();
-            if (rows.arrayValue()->ubound(2) != Rows - 1)
-                state.SkipWithError("wrong row count");
-            benchmark::DoNotOptimize(rows);
-        }  // the array is freed inside the measured time
+        getRowsPass(db);  // the array is freed inside the measured time
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     db->Close();

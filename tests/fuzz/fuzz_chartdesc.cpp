@@ -21,7 +21,7 @@ int cmdChart(Args &args);
 
 namespace {
 
-QString g_spec, g_png, g_report;
+QString g_description, g_png, g_report;
 
 } // namespace
 
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::ensureApplication();
     static QTemporaryDir dir;
-    g_spec = dir.filePath(QStringLiteral("spec.json"));
+    g_description = dir.filePath(QStringLiteral("description.json"));
     g_png = dir.filePath(QStringLiteral("chart.png"));
     g_report = dir.filePath(QStringLiteral("report.json"));
     return 0;
@@ -42,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (o.value(QStringLiteral("width")).toDouble() * o.value(QStringLiteral("height")).toDouble() > 1e6)
         return 0;
     {
-        QFile f(g_spec);
+        QFile f(g_description);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             std::abort();
         f.write(bytes);
     }
-    lxkit::Args args({g_spec, QStringLiteral("-o"), g_png, QStringLiteral("--report"), g_report});
+    lxkit::Args args({g_description, QStringLiteral("-o"), g_png, QStringLiteral("--report"), g_report});
     try {
         lxkit::cmdChart(args);
     } catch (const lxkit::UsageError &) {
