@@ -4,6 +4,8 @@
 #include "pgserver.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -47,6 +49,15 @@ Conn connectTo(const QString &host, const QString &port, const QString &user, co
 
 const char *const connectFileVar = "LX_PG_CONNECT_FILE";
 
+// Whether the server of a connect text lets its user in.
+bool accepts(const QString &connect)
+{
+    const QMap<QString, QString> attr = attributes(connect);
+    const Conn conn = connectTo(attr.value(QStringLiteral("SERVER")), attr.value(QStringLiteral("PORT")),
+                                attr.value(QStringLiteral("UID")), attr.value(QStringLiteral("PWD")));
+    return conn && PQstatus(conn.get()) == CONNECTION_OK;
+}
+
 } // namespace
 
 class tst_PgServer : public QObject
@@ -65,6 +76,11 @@ private Q_SLOTS:
     void login_data();
     void login();
     void database();
+
+    void privateServer();
+    void takenPortIsAvoided();
+    void scriptRefuses_data();
+    void scriptRefuses();
 
 private:
     QByteArray m_connectFile; // LX_PG_CONNECT_FILE as CTest set it
@@ -85,6 +101,7 @@ void tst_PgServer::cleanup()
         qputenv(connectFileVar, m_connectFile);
     else
         qunsetenv(connectFileVar);
+    qunsetenv("LX_PGCLUSTER_PORT");
 }
 
 void tst_PgServer::pgConnect_data()
@@ -280,6 +297,126 @@ void tst_PgServer::database()
     QVERIFY2(PQresultStatus(got.get()) == PGRES_TUPLES_OK, PQerrorMessage(conn.get()));
     QCOMPARE(QString::fromUtf8(PQgetvalue(got.get(), 0, 0)), text);
     QCOMPARE(QByteArray(PQgetvalue(got.get(), 0, 1)).toInt(), text.size());
+}
+
+// A private server runs beside the shared one, start on a running server only reports it, and
+// stop leaves nothing running or on disk.
+void tst_PgServer::privateServer()
+{
+    LX_REQUIRE_PG(shared);
+    lxtest::PgPrivateServer server;
+    QString why;
+    QVERIFY2(server.start(&why), qPrintable(why));
+    const QString connect = server.connect();
+    QVERIFY2(server.output().contains(QStringLiteral("PostgreSQL started on 127.0.0.1:")), qPrintable(server.output()));
+    QVERIFY(attributes(connect).value(QStringLiteral("PORT")) != attributes(shared).value(QStringLiteral("PORT")));
+    QVERIFY(attributes(connect).value(QStringLiteral("PWD")) != attributes(shared).value(QStringLiteral("PWD")));
+    QVERIFY(accepts(connect));
+    QVERIFY2(!server.output().contains(attributes(connect).value(QStringLiteral("PWD"))), "the password was printed");
+
+    QVERIFY2(server.start(&why), qPrintable(why));
+    QVERIFY2(server.output().contains(QStringLiteral("already running")), qPrintable(server.output()));
+    QCOMPARE(server.connect(), connect);
+
+    QVERIFY2(server.stop(&why), qPrintable(why));
+    QVERIFY(!accepts(connect));
+    QVERIFY(!QFileInfo::exists(server.dir()));
+    QVERIFY(accepts(shared));
+}
+
+// A port held by another server (the shared one) is given up for a free one.
+void tst_PgServer::takenPortIsAvoided()
+{
+    LX_REQUIRE_PG(shared);
+    const QString sharedPort = attributes(shared).value(QStringLiteral("PORT"));
+    qputenv("LX_PGCLUSTER_PORT", sharedPort.toUtf8());
+    lxtest::PgPrivateServer server;
+    QString why;
+    QVERIFY2(server.start(&why), qPrintable(why));
+    QVERIFY2(server.output().contains(QStringLiteral("port %1 is taken").arg(sharedPort)), qPrintable(server.output()));
+    QVERIFY(attributes(server.connect()).value(QStringLiteral("PORT")) != sharedPort);
+    QVERIFY(accepts(server.connect()));
+    QVERIFY(accepts(shared));
+}
+
+// What the script refuses, with its exit code and message; a folder it did not make is kept.
+void tst_PgServer::scriptRefuses_data()
+{
+    QTest::addColumn<QStringList>("args"); // "DIR" stands for the folder
+    QTest::addColumn<QString>("folder");   // under the temporary folder
+    QTest::addColumn<bool>("foreignFile"); // the folder holds a file of someone else's
+    QTest::addColumn<QByteArray>("port");  // LX_PGCLUSTER_PORT
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    const QString dirArg = QStringLiteral("DIR");
+    QTest::newRow("start on a folder of other files")
+        << QStringList{QStringLiteral("start"), dirArg} << QStringLiteral("foreign1") << true << QByteArray() << 1
+        << QStringLiteral("is not a cluster made by pgcluster; left alone");
+    QTest::newRow("stop on a folder of other files")
+        << QStringList{QStringLiteral("stop"), dirArg} << QStringLiteral("foreign2") << true << QByteArray() << 1
+        << QStringLiteral("is not a cluster made by pgcluster; left alone");
+    QTest::newRow("forced stop on a folder of other files")
+        << QStringList{QStringLiteral("stop"), QStringLiteral("--force"), dirArg} << QStringLiteral("foreign3") << true
+        << QByteArray() << 1 << QStringLiteral("is not a cluster made by pgcluster; left alone");
+    QTest::newRow("stop where nothing is") << QStringList{QStringLiteral("stop"), dirArg} << QStringLiteral("none")
+                                           << false << QByteArray() << 0 << QString();
+    QTest::newRow("path that needs quoting") << QStringList{QStringLiteral("start"), dirArg}
+                                             << QStringLiteral("a b") << false << QByteArray() << 2
+                                             << QStringLiteral("DIR must be a path of letters");
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("restart"), dirArg} << QStringLiteral("c")
+                                     << false << QByteArray() << 2 << QStringLiteral("usage:");
+    QTest::newRow("no folder") << QStringList{QStringLiteral("start")} << QStringLiteral("d") << false
+                               << QByteArray() << 2 << QStringLiteral("usage:");
+    QTest::newRow("privileged port") << QStringList{QStringLiteral("start"), dirArg} << QStringLiteral("e") << false
+                                     << QByteArray("80") << 1
+                                     << QStringLiteral("start failed: LX_PGCLUSTER_PORT must be a port number");
+}
+
+void tst_PgServer::scriptRefuses()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, folder);
+    QFETCH(bool, foreignFile);
+    QFETCH(QByteArray, port);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+
+    const QString script = qEnvironmentVariable("LX_PGCLUSTER");
+    QVERIFY2(!script.isEmpty(), "LX_PGCLUSTER is not set (run the test through ctest)");
+    const QString dir = m_tmp.filePath(folder);
+    const QString keep = dir + QStringLiteral("/keep.txt");
+    if (foreignFile) {
+        QVERIFY(QDir().mkpath(dir));
+        QFile file(keep);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write("data"), 4);
+    }
+    args.replaceInStrings(QStringLiteral("DIR"), dir);
+    if (!port.isEmpty())
+        qputenv("LX_PGCLUSTER_PORT", port);
+
+    QProcess proc;
+    proc.setProcessChannelMode(QProcess::MergedChannels);
+    proc.start(script, args);
+    QVERIFY(proc.waitForFinished(180000));
+    const QString out = QString::fromUtf8(proc.readAll());
+    QCOMPARE(proc.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(proc.exitCode() == exitCode, qPrintable(out));
+    QVERIFY2(out.contains(message), qPrintable(out));
+    if (foreignFile) {
+        QFile file(keep);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("data"));
+    }
+    // A failed start leaves its folder for stop to remove, and no server.
+    if (exitCode == 1 && !foreignFile) {
+        QProcess stop;
+        stop.start(script, {QStringLiteral("stop"), dir});
+        QVERIFY(stop.waitForFinished(180000));
+        QCOMPARE(stop.exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(dir));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_PgServer)
