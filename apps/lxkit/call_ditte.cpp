@@ -182,6 +182,12 @@ private:
 
 } // namespace
 
+void declareClassOptions(Args &args)
+{
+    args.addOption({QStringLiteral("archives")}, QStringLiteral("With --class LxDitte: reads the maker's archives from this folder."), QStringLiteral("DIR"));
+    args.addOption({QStringLiteral("png")}, QStringLiteral("With --class LxDitte: writes the window a member opens to this PNG file and closes it as Cancel would."), QStringLiteral("FILE"));
+}
+
 std::unique_ptr<ClassCalls> makeClassCalls(const QString &name)
 {
     if (name == QLatin1String("LxDitte"))

@@ -27,6 +27,8 @@ public:
     virtual lx::Variant call(const QString &member, std::vector<lx::Variant> &args, std::vector<bool> &missing) = 0;
 };
 
+// Declares the options of the classes (each valid after its --class) for --help and the check.
+void declareClassOptions(Args &args);
 // The class named, or nullptr when lxkit does not know it.
 std::unique_ptr<ClassCalls> makeClassCalls(const QString &name);
 

@@ -282,6 +282,14 @@ const QHash<QString, FMember> &table()
 
 } // namespace
 
+void declareFilesOptions(Args &args)
+{
+    args.addOption({QStringLiteral("choose")}, QStringLiteral("Answers the next file or folder dialog with PATH, or cancels it; repeatable."), QStringLiteral("PATH|cancel"));
+    args.addOption({QStringLiteral("filter")}, QStringLiteral("Picks filter N (from 1) in the dialog of the --choose before it."), QStringLiteral("N"));
+    args.addOption({QStringLiteral("xdg-data-home")}, QStringLiteral("Writes CreateAssociation's files under DIR instead of XDG_DATA_HOME."), QStringLiteral("DIR"));
+    args.addOption({QStringLiteral("picture-png")}, QStringLiteral("Writes the last picture box to this PNG file after each call."), QStringLiteral("FILE"));
+}
+
 bool takeFilesOption(const QString &option, Args &args)
 {
     if (option == QLatin1String("--choose")) {

@@ -20,6 +20,8 @@ class LxCtrl;
 
 namespace lxkit {
 
+// Declares these options for --help and the command-line check.
+void declareFilesOptions(Args &args);
 // Takes an option given before the member (with its value from args); false when not one of these.
 bool takeFilesOption(const QString &option, Args &args);
 // The member names handled here.

@@ -5,22 +5,167 @@
 #include "platform/core/locale.h"
 
 #include <QBuffer>
+#include <QCommandLineParser>
 #include <QFile>
 #include <QImage>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <sys/stat.h>
 
 namespace lxkit {
 
-QString Args::value(const QString &option)
+Args::Args(QStringList args) : m_args(std::move(args))
+{
+    m_options.append(Declared{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help."), {}, 0});
+    for (const QString &a : std::as_const(m_args))
+        m_items.append(Item{a, {}, a.size() > 1 && a.startsWith(QLatin1Char('-'))});
+}
+
+void Args::setCommand(const QString &name, const QString &synopsis, const QString &description)
+{
+    m_name = name;
+    m_synopsis = synopsis;
+    m_description = description;
+}
+
+void Args::addOption(const QStringList &names, const QString &description, const QString &valueName, int valueCount)
+{
+    m_options.append(Declared{names, description, valueName, valueName.isEmpty() ? 0 : std::max(valueCount, 1)});
+}
+
+void Args::addPositional(const QString &name, const QString &description, const QString &syntax)
+{
+    m_positionals.append(Positional{name, description, syntax});
+}
+
+const Args::Declared *Args::find(const QString &name) const
+{
+    for (const Declared &d : m_options)
+        if (d.names.contains(name))
+            return &d;
+    return nullptr;
+}
+
+void Args::parse()
+{
+    // The arguments split with the declared names; the parser then sees each option with its
+    // first value, and the positional arguments after "--", where a leading dash is no option.
+    QList<Item> items;
+    QStringList positional;
+    QStringList parserArgs{m_name.isEmpty() ? QStringLiteral("lxkit") : QStringLiteral("lxkit ") + m_name};
+    QString firstUnknown;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < m_args.size(); ++i) {
+        const QString &a = m_args.at(i);
+        if (!optionsEnded && a == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && a.size() > 1 && a.startsWith(QLatin1Char('-'))) {
+            const bool longForm = a.startsWith(QLatin1String("--"));
+            const QString body = a.mid(longForm ? 2 : 1);
+            const qsizetype eq = longForm ? body.indexOf(QLatin1Char('=')) : -1;
+            const QString name = eq < 0 ? body : body.left(eq);
+            const Declared *d = longForm || name.size() == 1 ? find(name) : nullptr;
+            if (d) {
+                Item item{(longForm ? QStringLiteral("--") : QStringLiteral("-")) + name, {}, true};
+                if (d->valueCount == 0 && eq >= 0)
+                    throw UsageError(QStringLiteral("%1 takes no value").arg(item.text));
+                if (eq >= 0)
+                    item.values << body.mid(eq + 1);
+                while (item.values.size() < d->valueCount) {
+                    if (++i >= m_args.size())
+                        throw UsageError(QStringLiteral("%1 needs a value").arg(item.text));
+                    item.values << m_args.at(i);
+                }
+                parserArgs << item.text;
+                if (!item.values.isEmpty())
+                    parserArgs << item.values.constFirst();
+                items << item;
+                continue;
+            }
+            if (longForm || !m_dashPositionals) {
+                if (firstUnknown.isEmpty())
+                    firstUnknown = a;
+                parserArgs << a;
+                items << Item{a, {}, true};
+                continue;
+            }
+        }
+        items << Item{a, {}, false};
+        positional << a;
+        if (m_optionsEndAtPositional)
+            optionsEnded = true;
+    }
+
+    QCommandLineParser parser;
+    QCommandLineOption help(m_options.constFirst().names, m_options.constFirst().description);
+    for (const Declared &d : std::as_const(m_options))
+        parser.addOption(QCommandLineOption(d.names, d.description, d.valueName));
+    for (const Positional &p : std::as_const(m_positionals))
+        parser.addPositionalArgument(p.name, p.description, p.syntax);
+    parserArgs << QStringLiteral("--") << positional;
+    if (!parser.parse(parserArgs)) {
+        if (!firstUnknown.isEmpty())
+            throw UsageError(QStringLiteral("%1: %2").arg(m_unknownText, firstUnknown));
+        throw UsageError(parser.errorText());
+    }
+    if (parser.isSet(help))
+        throw HelpRequested(helpText(parser.helpText()));
+    if (!find(QStringLiteral("locale")) || !parser.isSet(QStringLiteral("locale")))
+        checkEnvironmentLocale();
+    m_items = items;
+    m_pos = 0;
+    m_valuePos = 0;
+    m_parsed = true;
+}
+
+QString Args::helpText(const QString &parserHelp) const
+{
+    QString text;
+    const QStringList forms = m_synopsis.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < forms.size(); ++i)
+        text += (i == 0 ? QStringLiteral("Usage: lxkit ") : QStringLiteral("       lxkit ")) + forms.at(i) + QLatin1Char('\n');
+    if (forms.isEmpty())
+        text += QStringLiteral("Usage: lxkit %1 [options]\n").arg(m_name);
+    if (!m_description.isEmpty())
+        text += QLatin1Char('\n') + m_description + QLatin1Char('\n');
+    // The parser's option and argument lists, after its own usage line.
+    const qsizetype lists = parserHelp.indexOf(QLatin1String("\nOptions:"));
+    if (lists >= 0)
+        text += parserHelp.mid(lists);
+    return text;
+}
+
+QString Args::take()
 {
     if (atEnd())
-        throw UsageError(QStringLiteral("%1 needs a value").arg(option));
-    return take();
+        return {};
+    m_valuePos = 0;
+    return m_items.at(m_pos++).text;
+}
+
+QString Args::value(const QString &option)
+{
+    if (m_pos > 0 && m_valuePos < m_items.at(m_pos - 1).values.size())
+        return m_items.at(m_pos - 1).values.at(m_valuePos++);
+    // Not parsed: the value is the next argument, as given.
+    if (!m_parsed && !atEnd())
+        return m_items.at(m_pos++).text;
+    throw UsageError(QStringLiteral("%1 needs a value").arg(option));
+}
+
+QStringList Args::positionals() const
+{
+    QStringList out;
+    for (const Item &item : m_items)
+        if (!item.option)
+            out << item.text;
+    return out;
 }
 
 namespace {

@@ -595,37 +595,54 @@ void printJson(const QJsonObject &o)
 
 int cmdCall(Args &args)
 {
+    args.addOption({QStringLiteral("locale")}, QStringLiteral("The locale of the members, e.g. it_IT (default: LX_LOCALE, else the environment)."), QStringLiteral("L"));
+    args.addOption({QStringLiteral("db")}, QStringLiteral("Opens this database for {\"$db\":true} arguments, recordsets, table definitions and the lists."), QStringLiteral("FILE"));
+    args.addOption({QStringLiteral("password")}, QStringLiteral("The --db database's password."), QStringLiteral("P"));
+    args.addOption({QStringLiteral("answer")}, QStringLiteral("Answers the next message box (Abort, Retry, Ignore, Yes, No, OK, Cancel); repeatable."), QStringLiteral("A"));
+    args.addOption({QStringLiteral("script")}, QStringLiteral("Runs one call per line, [\"Member\", arg, ...], on the same object."), QStringLiteral("FILE"));
+    args.addOption({QStringLiteral("class")}, QStringLiteral("Calls the members of this class instead of LxCtrl (LxDitte)."), QStringLiteral("NAME"));
+    declareClassOptions(args);
+    declareFilesOptions(args);
+    args.addPositional(QStringLiteral("MEMBER"), QStringLiteral("The member called."));
+    args.addPositional(QStringLiteral("ARG"), QStringLiteral("Its arguments as JSON values (a bare word is a text); everything after MEMBER is an argument, -5 too."), QStringLiteral("[ARG...]"));
+    args.setDashPositionals(true);
+    args.setOptionsEndAtPositional(true);
+    args.parse();
     QString dbFile, password, script, member;
     QStringList answers;
     QJsonArray callArgs;
     std::unique_ptr<ClassCalls> cls;
     while (!args.atEnd()) {
         const QString a = args.take();
-        if (member.isEmpty() && a == QLatin1String("--locale"))
+        if (!args.isOption()) {
+            if (member.isEmpty())
+                member = a;
+            else
+                callArgs.append(parseArgument(a));
+        } else if (a == QLatin1String("--locale")) {
             applyLocale(args.value(a));
-        else if (member.isEmpty() && a == QLatin1String("--db"))
+        } else if (a == QLatin1String("--db")) {
             dbFile = args.value(a);
-        else if (member.isEmpty() && a == QLatin1String("--password"))
+        } else if (a == QLatin1String("--password")) {
             password = args.value(a);
-        else if (member.isEmpty() && a == QLatin1String("--answer"))
+        } else if (a == QLatin1String("--answer")) {
             answers << args.value(a);
-        else if (member.isEmpty() && a == QLatin1String("--script"))
+        } else if (a == QLatin1String("--script")) {
             script = args.value(a);
-        else if (member.isEmpty() && a == QLatin1String("--class")) {
+        } else if (a == QLatin1String("--class")) {
             const QString name = args.value(a);
             cls = makeClassCalls(name);
             if (!cls)
                 throw UsageError(QStringLiteral("unknown class: %1").arg(name));
-        } else if (member.isEmpty() && cls && cls->takeOption(a, args))
+        } else if (cls && cls->takeOption(a, args)) {
             continue;
-        else if (member.isEmpty() && takeFilesOption(a, args))
+        } else if (takeFilesOption(a, args)) {
             continue;
-        else if (member.isEmpty() && a.startsWith(QLatin1String("--")))
+        } else if (a == QLatin1String("--archives") || a == QLatin1String("--png")) {
+            throw UsageError(QStringLiteral("%1 needs --class LxDitte before it").arg(a));
+        } else {
             throw UsageError(QStringLiteral("unknown option: %1").arg(a));
-        else if (member.isEmpty())
-            member = a;
-        else
-            callArgs.append(parseArgument(a));
+        }
     }
     if (member.isEmpty() == script.isEmpty())
         throw UsageError(QStringLiteral("expects MEMBER [ARG...] or --script FILE"));

@@ -353,6 +353,12 @@ void sendMouse(QWidget *target, QEvent::Type type, QPoint at)
 
 int cmdChart(Args &args)
 {
+    args.addOption({QStringLiteral("o")}, QStringLiteral("Writes the chart's picture to this PNG file."), QStringLiteral("OUT.png"));
+    args.addOption({QStringLiteral("report")}, QStringLiteral("Writes the chart's state, events and traces as JSON to this file."), QStringLiteral("REPORT.json"));
+    args.addOption({QStringLiteral("props-in")}, QStringLiteral("Reads the chart's saved properties from this file before SPEC is applied."), QStringLiteral("FILE"));
+    args.addOption({QStringLiteral("props-out")}, QStringLiteral("Saves the chart's properties to this file."), QStringLiteral("FILE"));
+    args.addPositional(QStringLiteral("SPEC.json"), QStringLiteral("The chart description: size, properties, series, autoscale, traces, mouse actions."));
+    args.parse();
     QString chartPath, outPath, reportPath, propsIn, propsOut;
     while (!args.atEnd()) {
         const QString a = args.take();
@@ -364,7 +370,7 @@ int cmdChart(Args &args)
             propsIn = args.value(a);
         else if (a == QLatin1String("--props-out"))
             propsOut = args.value(a);
-        else if (a.startsWith(QLatin1Char('-')))
+        else if (args.isOption())
             throw UsageError(QStringLiteral("unknown option: %1").arg(a));
         else if (chartPath.isEmpty())
             chartPath = a;

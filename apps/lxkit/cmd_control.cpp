@@ -779,6 +779,13 @@ Action action(const QString &where, const QJsonValue &v, const QString &kind)
 
 int cmdControl(Args &args)
 {
+    args.addOption({QStringLiteral("script")}, QStringLiteral("The script: {\"width\", \"height\", \"actions\": [...]}, the actions run in order."), QStringLiteral("FILE"));
+    args.addOption({QStringLiteral("png")}, QStringLiteral("Writes the control's picture (calendar: the calendar window; ulxToolTip: the tip) to this PNG file."), QStringLiteral("FILE"));
+    args.addOption({QStringLiteral("props-in")}, QStringLiteral("Reads the control's properties from this property-bag file first."), QStringLiteral("F"));
+    args.addOption({QStringLiteral("props-out")}, QStringLiteral("Saves the control's properties to this property-bag file."), QStringLiteral("F"));
+    args.addOption({QStringLiteral("answer")}, QStringLiteral("Answers the next message box (Abort, Retry, Ignore, Yes, No, OK, Cancel); repeatable."), QStringLiteral("A"));
+    args.addPositional(QStringLiteral("KIND"), QStringLiteral("ulxText, ulxBar, ulxSlide, ulxToolTip or calendar."), QStringLiteral("ulxText|ulxBar|ulxSlide|ulxToolTip|calendar"));
+    args.parse();
     QString kind, scriptPath, pngPath, propsIn, propsOut;
     QStringList answers;
     while (!args.atEnd()) {
@@ -793,7 +800,7 @@ int cmdControl(Args &args)
             propsOut = args.value(a);
         else if (a == u"--answer")
             answers << args.value(a);
-        else if (a.startsWith(u'-'))
+        else if (args.isOption())
             throw UsageError(u"unknown option: %1"_s.arg(a));
         else if (kind.isEmpty())
             kind = a;

@@ -56,6 +56,9 @@ QString demoJobs(const QString &outDir);
 
 int cmdDemo(Args &args)
 {
+    args.addOption({QStringLiteral("out")}, QStringLiteral("The folder written (default build/demo)."), QStringLiteral("DIR"));
+    args.addOption({QStringLiteral("data")}, QStringLiteral("The folder of the sample catalogue (default: the installed sample data)."), QStringLiteral("DIR"));
+    args.parse();
     QString out = QStringLiteral("build/demo");
     QString data = dataFolder();
     while (!args.atEnd()) {
@@ -64,8 +67,10 @@ int cmdDemo(Args &args)
             out = args.value(a);
         else if (a == QLatin1String("--data"))
             data = args.value(a);
-        else
+        else if (args.isOption())
             throw UsageError(QStringLiteral("unknown option: %1").arg(a));
+        else
+            throw UsageError(QStringLiteral("unexpected argument: %1").arg(a));
     }
     if (!QDir().mkpath(out))
         throw UsageError(QStringLiteral("cannot create the output folder: %1").arg(out));

@@ -204,6 +204,9 @@ void demoGlaser(const QString &outDir, const QString &database)
 
 int cmdDynamic(Args &args)
 {
+    LayerSource::declare(args);
+    args.addOption({QStringLiteral("locale")}, QStringLiteral("The locale of the texts, e.g. it_IT (default: LX_LOCALE, else the environment)."), QStringLiteral("L"));
+    args.parse();
     LayerSource structure;
     while (!args.atEnd()) {
         const QString a = args.take();
@@ -211,7 +214,7 @@ int cmdDynamic(Args &args)
             continue;
         if (a == QLatin1String("--locale"))
             applyLocale(args.value(a));
-        else if (a.startsWith(QLatin1String("--")))
+        else if (args.isOption())
             throw UsageError(QStringLiteral("unknown option: %1").arg(a));
         else
             throw UsageError(QStringLiteral("unexpected argument: %1").arg(a));
@@ -239,6 +242,13 @@ int cmdDynamic(Args &args)
 
 int cmdGlaser(Args &args)
 {
+    LayerSource::declare(args);
+    args.addOption({QStringLiteral("climate")}, QStringLiteral("The monthly climate: a CSV file with the header mese,te,ure,ti,uri."), QStringLiteral("FILE"));
+    args.addOption({QStringLiteral("class")}, QStringLiteral("The internal humidity from this humidity class, 1 to 5."), QStringLiteral("1-5"));
+    args.addOption({QStringLiteral("month")}, QStringLiteral("With --png: the month whose Glaser diagram is drawn, 1 to 12."), QStringLiteral("M"));
+    args.addOption({QStringLiteral("png")}, QStringLiteral("With --month: draws the Glaser diagram into this PNG file."), QStringLiteral("FILE"));
+    args.addOption({QStringLiteral("locale")}, QStringLiteral("The locale of the texts, e.g. it_IT (default: LX_LOCALE, else the environment)."), QStringLiteral("L"));
+    args.parse();
     LayerSource structure;
     QString climate, png;
     int humidityClass = 0, month = 0;
@@ -256,7 +266,7 @@ int cmdGlaser(Args &args)
             png = args.value(a);
         else if (a == QLatin1String("--locale"))
             applyLocale(args.value(a));
-        else if (a.startsWith(QLatin1String("--")))
+        else if (args.isOption())
             throw UsageError(QStringLiteral("unknown option: %1").arg(a));
         else
             throw UsageError(QStringLiteral("unexpected argument: %1").arg(a));

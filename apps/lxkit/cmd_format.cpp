@@ -9,6 +9,12 @@ namespace lxkit {
 
 int cmdFormat(Args &args)
 {
+    args.addOption({QStringLiteral("type")}, QStringLiteral("Reads VALUE as this type: double, single, long, date, string, boolean or currency (default: a number, else a date, else text)."), QStringLiteral("TYPE"));
+    args.addOption({QStringLiteral("locale")}, QStringLiteral("Formats in this locale, e.g. it_IT (default: LX_LOCALE, else the environment)."), QStringLiteral("L"));
+    args.addPositional(QStringLiteral("VALUE"), QStringLiteral("The value: numbers with a point, dates as yyyy-mm-dd[ hh:nn:ss]; it may start with a dash (-5)."));
+    args.addPositional(QStringLiteral("PATTERN"), QStringLiteral("The format pattern, e.g. \"#,##0.00\" or \"d mmmm yyyy\"."));
+    args.setDashPositionals(true);
+    args.parse();
     QStringList positional;
     QString type;
     while (!args.atEnd()) {
@@ -17,7 +23,7 @@ int cmdFormat(Args &args)
             type = args.value(a);
         else if (a == QLatin1String("--locale"))
             applyLocale(args.value(a));
-        else if (a.startsWith(QLatin1String("--")))
+        else if (args.isOption())
             throw UsageError(QStringLiteral("unknown option: %1").arg(a));
         else
             positional << a;

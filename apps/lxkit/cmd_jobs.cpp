@@ -97,7 +97,7 @@ Options readOptions(Args &args)
             o.answers << args.value(a);
         else if (a == u"--png")
             o.png = args.value(a);
-        else if (a.startsWith(u"--"))
+        else if (args.isOption())
             throw UsageError(QStringLiteral("unknown option: %1").arg(a));
         else
             o.positional << a;
@@ -206,8 +206,23 @@ void print(const QJsonObject &o)
 
 int cmdJobs(Args &args)
 {
-    const QString sub = args.take();
+    args.addOption({QStringLiteral("name")}, QStringLiteral("path: the job name chosen."), QStringLiteral("NAME"));
+    args.addOption({QStringLiteral("save")}, QStringLiteral("path: the save checks instead of the open ones."));
+    args.addOption({QStringLiteral("answer")}, QStringLiteral("Answers the next message box (none left: the default button); repeatable."), QStringLiteral("A"));
+    args.addOption({QStringLiteral("ext")}, QStringLiteral("A job type: files (or with --folder-mode folders holding a file) with this extension; repeatable."), QStringLiteral(".EXT"));
+    args.addOption({QStringLiteral("desc")}, QStringLiteral("The file-type entry and type text of the --ext in the same place; repeatable."), QStringLiteral("TEXT"));
+    args.addOption({QStringLiteral("folder-mode")}, QStringLiteral("A job is a folder holding a file named by an --ext entry."));
+    args.addOption({QStringLiteral("files-first")}, QStringLiteral("Files before folders."));
+    args.addOption({QStringLiteral("type")}, QStringLiteral("Picks entry K of the file-type box (the last shows all files)."), QStringLiteral("K"));
+    args.addOption({QStringLiteral("details")}, QStringLiteral("The details view."));
+    args.addOption({QStringLiteral("lang")}, QStringLiteral("The language offset of the texts: 0 Italian, 1000 English, 2000 French, 3000, 4000."), QStringLiteral("OFFSET"));
+    args.addOption({QStringLiteral("png")}, QStringLiteral("Writes the panel (640 x 420) to this PNG file."), QStringLiteral("FILE"));
+    args.addPositional(QStringLiteral("ACTION"), QStringLiteral("list DIR, path DIR, paste SRC DIR or delete JOB."), QStringLiteral("list|path|paste|delete"));
+    args.addPositional(QStringLiteral("PATH"), QStringLiteral("The folder (list, path), the job and the folder (paste), the job (delete)."), QStringLiteral("PATH..."));
+    args.setDashPositionals(true);
+    args.parse();
     Options o = readOptions(args);
+    const QString sub = o.positional.isEmpty() ? QString() : o.positional.takeFirst();
     RecordingConsole boxes;
     boxes.console.console.addAnswers(o.answers);
     lx::host::MessageService *previous = lx::host::setMessageService(&boxes);

@@ -11,6 +11,11 @@ namespace lxkit {
 
 int cmdPattern(Args &args)
 {
+    args.addOption({QStringLiteral("o"), QStringLiteral("out")}, QStringLiteral("Writes the picture to this PNG file."), QStringLiteral("FILE.png"));
+    args.addOption({QStringLiteral("size")}, QStringLiteral("The side of the square picture in pixels, 16 to 8192 (default 200)."), QStringLiteral("PX"));
+    args.addPositional(QStringLiteral("CODE"), QStringLiteral("The hatch code of a material."));
+    args.setDashPositionals(true);
+    args.parse();
     QString code, out;
     bool haveCode = false;
     int size = 200;
@@ -24,7 +29,7 @@ int cmdPattern(Args &args)
             size = v.toInt(&ok);
             if (!ok || size < 16 || size > 8192)
                 throw UsageError(QStringLiteral("--size expects a whole number from 16 to 8192: %1").arg(v));
-        } else if (a.startsWith(QLatin1String("--"))) {
+        } else if (args.isOption()) {
             throw UsageError(QStringLiteral("unknown option: %1").arg(a));
         } else if (!haveCode) {
             code = a;

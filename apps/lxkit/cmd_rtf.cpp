@@ -51,6 +51,29 @@ std::pair<QString, QString> assignment(const QString &option, const QString &tex
 
 int cmdRtf(Args &args)
 {
+    args.addOption({QStringLiteral("templates")}, QStringLiteral("The template database (table Report)."), QStringLiteral("T.db"));
+    args.addOption({QStringLiteral("data")}, QStringLiteral("The database the data queries run on (default: the template database)."), QStringLiteral("D.db"));
+    args.addOption({QStringLiteral("o"), QStringLiteral("out")}, QStringLiteral("Writes the document to this file."), QStringLiteral("OUT.rtf"));
+    args.addOption({QStringLiteral("subject")}, QStringLiteral("The document's subject (default Print)."), QStringLiteral("S"));
+    args.addOption({QStringLiteral("landscape")}, QStringLiteral("Landscape pages."));
+    args.addOption({QStringLiteral("paper")}, QStringLiteral("The paper width and height in twips (default A4)."), QStringLiteral("W H"), 2);
+    args.addOption({QStringLiteral("margins")}, QStringLiteral("The left, right, top and bottom margins in twips (default 720 each)."), QStringLiteral("L R T B"), 4);
+    args.addOption({QStringLiteral("no-headfoot")}, QStringLiteral("Leaves out the page header and footer."));
+    args.addOption({QStringLiteral("locale")}, QStringLiteral("The locale of numbers and dates, e.g. it_IT (default: LX_LOCALE, else the environment)."), QStringLiteral("L"));
+    args.addOption({QStringLiteral("text")}, QStringLiteral("Answers OnText for the labels of that name; repeatable."), QStringLiteral("NAME=VALUE"));
+    args.addOption({QStringLiteral("trasl")}, QStringLiteral("Answers OnTrasl for that text id; repeatable."), QStringLiteral("ID=TEXT"));
+    args.addOption({QStringLiteral("column")}, QStringLiteral("Answers OnColumn with a text or a field of the data record; repeatable."), QStringLiteral("NAME=VALUE|NAME=@FIELD"));
+    args.addOption({QStringLiteral("picture")}, QStringLiteral("Paints the image into the picture rows of that name; repeatable."), QStringLiteral("NAME=FILE.png"));
+    args.addOption({QStringLiteral("answer")}, QStringLiteral("Answers the next error box: Abort, Retry or Ignore (none left: aborted); repeatable."), QStringLiteral("A"));
+    args.addOption({QStringLiteral("report")}, QStringLiteral("Piece: the report template KEY."), QStringLiteral("KEY"));
+    args.addOption({QStringLiteral("table")}, QStringLiteral("Piece: the table template KEY."), QStringLiteral("KEY"));
+    args.addOption({QStringLiteral("sql")}, QStringLiteral("The data query of the piece before it (default: the template's own)."), QStringLiteral("SQL"));
+    args.addOption({QStringLiteral("force")}, QStringLiteral("vintForceItem of the piece before it: N empty passes or rows; a negative N fills up to -N with the records."), QStringLiteral("N"));
+    args.addOption({QStringLiteral("page-header")}, QStringLiteral("The table before it repeats its header on each page."));
+    args.addOption({QStringLiteral("page-break")}, QStringLiteral("Piece: a page break."));
+    args.addOption({QStringLiteral("page-after")}, QStringLiteral("Piece: the next report or table that produces output starts on a new page."));
+    args.setUnknownText(QStringLiteral("unknown argument"));
+    args.parse();
     QString templates, dataFile, output;
     QString subject = QStringLiteral("Print");
     bool portrait = true, headFoot = true;

@@ -14,6 +14,12 @@ namespace lxkit {
 
 int cmdRtfImport(Args &args)
 {
+    args.addOption({QStringLiteral("templates")}, QStringLiteral("The template database whose table Report receives the rows."), QStringLiteral("T.db"));
+    args.addOption({QStringLiteral("table")}, QStringLiteral("Imports a table template (LoadTable) instead of a report (LoadReport)."));
+    args.addOption({QStringLiteral("answer")}, QStringLiteral("Answers the next error box: Abort, Retry or Ignore (none left: aborted); repeatable."), QStringLiteral("A"));
+    args.addPositional(QStringLiteral("FORM.ui"), QStringLiteral("The Qt Designer form of the template."));
+    args.setUnknownText(QStringLiteral("unknown argument"));
+    args.parse();
     QString form, templates;
     bool table = false;
     QStringList answers;
@@ -25,7 +31,7 @@ int cmdRtfImport(Args &args)
             table = true;
         else if (a == QLatin1String("--answer"))
             answers << args.value(a);
-        else if (a.startsWith(QLatin1String("--")) || !form.isEmpty())
+        else if (args.isOption() || !form.isEmpty())
             throw UsageError(QStringLiteral("unknown argument: %1").arg(a));
         else
             form = a;

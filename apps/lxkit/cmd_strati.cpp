@@ -547,6 +547,17 @@ QJsonObject propertiesJson(const ulxStrati &c)
 
 int cmdStrati(Args &args)
 {
+    args.addOption({QStringLiteral("db")}, QStringLiteral("The job database."), QStringLiteral("FILE"));
+    args.addOption({QStringLiteral("main")}, QStringLiteral("The table of the structures."), QStringLiteral("TABLE"));
+    args.addOption({QStringLiteral("layers")}, QStringLiteral("The table of the layers."), QStringLiteral("TABLE"));
+    args.addOption({QStringLiteral("code")}, QStringLiteral("The structure's Codice."), QStringLiteral("N"));
+    args.addOption({QStringLiteral("archives")}, QStringLiteral("Reads the makers' archives from this folder."), QStringLiteral("DIR"));
+    args.addOption({QStringLiteral("props-in")}, QStringLiteral("Reads the editor's properties from this property-bag file first."), QStringLiteral("F"));
+    args.addOption({QStringLiteral("props-out")}, QStringLiteral("Saves the editor's properties to this property-bag file."), QStringLiteral("F"));
+    args.addOption({QStringLiteral("answer")}, QStringLiteral("Answers the next message box (Abort, Retry, Ignore, Yes, No, OK, Cancel); repeatable."), QStringLiteral("A"));
+    args.addOption({QStringLiteral("png")}, QStringLiteral("Writes the editor's picture to this PNG file."), QStringLiteral("FILE"));
+    args.addOption({QStringLiteral("script")}, QStringLiteral("The script of actions, run in order."), QStringLiteral("FILE"));
+    args.parse();
     QString db, mainTable, layerTable, archives, propsIn, propsOut, png, scriptPath;
     std::optional<qint32> code;
     QStringList answers;
@@ -577,7 +588,7 @@ int cmdStrati(Args &args)
             png = args.value(a);
         else if (a == u"--script")
             scriptPath = args.value(a);
-        else if (a.startsWith(u'-'))
+        else if (args.isOption())
             throw UsageError(u"unknown option: %1"_s.arg(a));
         else
             throw UsageError(u"unexpected argument: %1"_s.arg(a));

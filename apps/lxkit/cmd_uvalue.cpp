@@ -11,6 +11,15 @@ namespace lxkit {
 
 int cmdUvalue(Args &args)
 {
+    LayerSource::declare(args);
+    args.addOption({QStringLiteral("rivestimento")}, QStringLiteral("Row 1 is a floor covering, left out of the upward panel transmittance."));
+    args.addOption({QStringLiteral("locale")}, QStringLiteral("The locale of the texts, e.g. it_IT (default: LX_LOCALE, else the environment)."), QStringLiteral("L"));
+    args.addOption({QStringLiteral("png")}, QStringLiteral("Draws the section into this PNG file as the layer editor does."), QStringLiteral("FILE"));
+    args.addOption({QStringLiteral("size")}, QStringLiteral("With --png: the side of the square picture in pixels, 16 to 8192 (default 400)."), QStringLiteral("PX"));
+    args.addOption({QStringLiteral("horizontal")}, QStringLiteral("With --png: the layers as horizontal bands."));
+    args.addOption({QStringLiteral("numbers")}, QStringLiteral("With --png: the layer numbers on the section."));
+    args.addOption({QStringLiteral("mark")}, QStringLiteral("With --png: marks layer N, counted from 1."), QStringLiteral("N"));
+    args.parse();
     LayerSource source;
     QString png;
     bool rivestimento = false, horizontal = false, numbers = false;
@@ -35,7 +44,7 @@ int cmdUvalue(Args &args)
             mark = wholeOption(a, args.value(a), 1, 32767), pngOnly = true;
         else if (a == QLatin1String("--locale"))
             applyLocale(args.value(a));
-        else if (a.startsWith(QLatin1String("--")))
+        else if (args.isOption())
             throw UsageError(QStringLiteral("unknown option: %1").arg(a));
         else
             throw UsageError(QStringLiteral("unexpected argument: %1").arg(a));

@@ -116,7 +116,13 @@ QImage picture(QWidget &w)
 
 int cmdWindow(Args &args)
 {
-    const QString kind = args.take();
+    args.addOption({QStringLiteral("set")}, QStringLiteral("Sets the member's argument of that name (e.g. vstrDescr=..., vintMajor=2); repeatable."), QStringLiteral("NAME=VALUE"));
+    args.addOption({QStringLiteral("answer")}, QStringLiteral("studio: drives the window in order: Copy, OK or Cancel (none left: cancelled); repeatable."), QStringLiteral("A"));
+    args.addOption({QStringLiteral("png")}, QStringLiteral("Writes the window's picture to this PNG file."), QStringLiteral("FILE"));
+    args.addPositional(QStringLiteral("WINDOW"), QStringLiteral("about, splash, info or studio."), QStringLiteral("about|splash|info|studio"));
+    args.setUnknownText(QStringLiteral("unknown argument"));
+    args.parse();
+    const QString kind = args.positionals().value(0);
     const auto known = windowArguments().find(kind);
     if (known == windowArguments().end())
         throw UsageError(QStringLiteral("expects about, splash, info or studio: %1").arg(kind));
@@ -124,6 +130,7 @@ int cmdWindow(Args &args)
     QString png;
     enum class Action { Ok, Cancel, Copy };
     std::vector<Action> actions;
+    bool kindSeen = false;
     while (!args.atEnd()) {
         const QString a = args.take();
         if (a == QLatin1String("--set")) {
@@ -151,6 +158,8 @@ int cmdWindow(Args &args)
                 throw UsageError(QStringLiteral("--answer expects OK, Cancel or Copy: %1").arg(text));
         } else if (a == QLatin1String("--png")) {
             png = args.value(a);
+        } else if (!args.isOption() && a == kind && !kindSeen) {
+            kindSeen = true;
         } else {
             throw UsageError(QStringLiteral("unknown argument: %1").arg(a));
         }

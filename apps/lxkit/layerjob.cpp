@@ -235,6 +235,17 @@ int wholeOption(const QString &option, const QString &text, int low, int high)
     return v;
 }
 
+void LayerSource::declare(Args &args)
+{
+    args.addOption({QStringLiteral("db")}, QStringLiteral("Reads the layers from this job database (with --layers and --code)."), QStringLiteral("FILE"));
+    args.addOption({QStringLiteral("layers")}, QStringLiteral("The layer table of the job database."), QStringLiteral("TABLE"));
+    args.addOption({QStringLiteral("code")}, QStringLiteral("The structure's Codice in the layer table."), QStringLiteral("N"));
+    args.addOption({QStringLiteral("password")}, QStringLiteral("The job database's password."), QStringLiteral("P"));
+    args.addOption({QStringLiteral("csv")}, QStringLiteral("Reads the layers from this CSV file, its header naming layer-record keys."), QStringLiteral("FILE"));
+    args.addOption({QStringLiteral("structtype")}, QStringLiteral("1 wall (default), 2 floor, 3 ceiling."), QStringLiteral("1|2|3"));
+    args.addOption({QStringLiteral("internal")}, QStringLiteral("The second face is not outdoors."));
+}
+
 bool LayerSource::take(const QString &a, Args &args)
 {
     if (a == QLatin1String("--db"))

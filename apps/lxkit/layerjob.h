@@ -25,6 +25,8 @@ struct LayerSource
     int structType = LxKit::Muro;
     bool internal = false;
 
+    // Declares these options for --help and the command-line check.
+    static void declare(Args &args);
     // Takes the option `a` (and its value) when it is one of these; false otherwise.
     bool take(const QString &a, Args &args);
     // Reads the rows and checks their numbers (checkLayerValues): UsageError for a wrong
