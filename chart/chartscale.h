@@ -6,6 +6,7 @@
 #include "chart/lxchart_export.h"
 
 #include <cstdint>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -64,19 +65,24 @@ public:
     // rounding of the linear transforms, without raising.
     [[nodiscard]] static bool roundPixel(double v, std::int32_t &out)
     {
-        if (!(v > -2147483648.5 && v < 2147483647.5))
-            return false;
 #if defined(__SSE2__)
         // The conversion instruction rounds in the current mode, to nearest with halves to even
-        // by default: the same as the addition below.
+        // by default: the same as the addition below. A value that does not fit (NaN included)
+        // converts to the lowest 32-bit value, so only that result needs the range test: two
+        // floating-point compares and branches on every coordinate cost three times the rest of
+        // a node's conversion.
         out = _mm_cvtsd_si32(_mm_set_sd(v));
+        return out != std::numeric_limits<std::int32_t>::min()
+               || (v > -2147483648.5 && v < 2147483647.5);
 #else
+        if (!(v > -2147483648.5 && v < 2147483647.5))
+            return false;
         // Adding and taking away 1.5 * 2^52 leaves no fraction bits for |v| below 2^51, and the
         // addition rounds as the FPU does by default.
         constexpr double Magic = 6755399441055744.0;
         out = std::int32_t((v + Magic) - Magic);   // not folded: the compiler keeps IEEE semantics
-#endif
         return true;
+#endif
     }
     // Pixel to data.
     [[nodiscard]] double pixelToX(double px) const;

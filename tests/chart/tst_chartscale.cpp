@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace LxChart;
 
@@ -114,6 +115,41 @@ private Q_SLOTS:
             QVERIFY(std::fabs(backX - x) <= 0.5 / 31.5 + 1e-9);
             QVERIFY(std::fabs(backY - y) <= 0.5 / 20.5 + 1e-9);
         }
+    }
+
+    // The rounding of the linear transforms at the ends of the 32-bit range, where the fast
+    // conversion's out-of-range result is itself a valid pixel.
+    void roundPixel_data()
+    {
+        QTest::addColumn<double>("v");
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<int>("pixel");
+        const double inf = std::numeric_limits<double>::infinity();
+        const int lowest = std::numeric_limits<std::int32_t>::min();
+        const int highest = std::numeric_limits<std::int32_t>::max();
+        QTest::newRow("half to even, up") << 3.5 << true << 4;
+        QTest::newRow("half to even, down") << 2.5 << true << 2;
+        QTest::newRow("negative half to even") << -2.5 << true << -2;
+        QTest::newRow("lowest value itself") << -2147483648.0 << true << lowest;
+        QTest::newRow("just above the lowest half") << -2147483648.25 << true << lowest;
+        QTest::newRow("lowest half is outside") << -2147483648.5 << false << 0;
+        QTest::newRow("below the range") << -3e9 << false << 0;
+        QTest::newRow("highest value") << 2147483647.25 << true << highest;
+        QTest::newRow("highest half is outside") << 2147483647.5 << false << 0;
+        QTest::newRow("above the range") << 1e12 << false << 0;
+        QTest::newRow("plus infinity") << inf << false << 0;
+        QTest::newRow("minus infinity") << -inf << false << 0;
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << false << 0;
+    }
+    void roundPixel()
+    {
+        QFETCH(double, v);
+        QFETCH(bool, fits);
+        QFETCH(int, pixel);
+        std::int32_t out = 0;
+        QCOMPARE(ChartScale::roundPixel(v, out), fits);
+        if (fits)
+            QCOMPARE(out, pixel);
     }
 
     void pixelToModelRoundTrip()
