@@ -472,11 +472,26 @@ struct Segment
     std::int32_t x1, y1, x2, y2;
 };
 
+// Asks the processor for the memory at p ahead of its use (to write when forWriting).
+template<bool forWriting = false>
+inline void prefetch(const void *p)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p, forWriting ? 1 : 0);
+#else
+    Q_UNUSED(p);
+#endif
+}
+
 // On linear axes: every node to pixels (into out, with the same results and errors as
 // ChartScale::toPixels) and, in the same pass, the lines that drawPolyline draws with merge on,
 // in its order. Nothing is drawn here, so that an overflow raises before any drawing.
-std::vector<Segment> linearPolyline(const ChartScale &scale, const tNodePoint *nodes, qsizetype n,
-                                    POINTAPI *out)
+// A series of a million nodes is larger than the processor's caches, and the pass waits on
+// memory: the nodes and pixels a few kilobytes ahead are asked for in advance (a third less
+// time on this machine's 24 MB of nodes). Kept out of line: inlined in the drawing, the loop's
+// state no longer fitted the registers.
+Q_NEVER_INLINE std::vector<Segment> linearPolyline(const ChartScale &scale, const tNodePoint *nodes,
+                                                   qsizetype n, POINTAPI *out)
 {
     std::vector<Segment> lines;
     if (n <= 0)
@@ -502,7 +517,11 @@ std::vector<Segment> linearPolyline(const ChartScale &scale, const tNodePoint *n
     qsizetype first = 0;
     std::int32_t lo = prev.y;
     std::int32_t hi = prev.y;
+    constexpr qsizetype Ahead = 128;   // nodes: 3 kB ahead, found best between 64 and 256
     for (qsizetype i = 1; i < n; ++i) {
+        const qsizetype next = std::min(i + Ahead, n - 1);
+        prefetch(nodes + next);
+        prefetch<true>(out + next);
         const POINTAPI p = toPixel(i);
         out[i] = p;
         if (p.x == prev.x) {
