@@ -371,6 +371,8 @@ void ulxGrafico::Redraw()
     d->syncSize();
     if (!d->scale.valid)
         return;
+    // One repaint of the control for the whole drawing, asked for before the events are pumped.
+    const lx::gfx::Surface::ChangeGroup changes(d->surface());
     d->scale.compute();
     d->drawBackground(true);
     const std::int32_t before = d->currentIndex;

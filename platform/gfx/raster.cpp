@@ -126,13 +126,26 @@ qint64 appendLine(std::vector<PathPixel> &out, QPoint a, QPoint b, qint64 firstS
     first = std::max<qint64>(first, 0);
     last = std::min<qint64>(last, steps - 1);
     const qint64 minorDelta = xMajor ? ady : adx;
+    if (first > last)
+        return steps;
+    // minor = floor((2 i minorDelta + steps) / (2 steps)), carried from pixel to pixel as a
+    // quotient and a remainder: the numerator grows by 2 minorDelta <= 2 steps a pixel, so the
+    // quotient grows by at most one, and a line costs one division instead of one a pixel.
+    const qint64 denominator = 2 * steps;
+    const qint64 increment = 2 * minorDelta;
+    const qint64 numerator = 2 * first * minorDelta + steps;
+    qint64 minor = floorDiv(numerator, denominator);
+    qint64 remainder = numerator - minor * denominator;
     for (qint64 i = first; i <= last; ++i) {
-        const qint64 minor = floorDiv(2 * i * minorDelta + steps, 2 * steps);
         const qint64 x = xMajor ? a.x() + sx * i : a.x() + sx * minor;
         const qint64 y = xMajor ? a.y() + sy * minor : a.y() + sy * i;
-        if (x < clip.left() || x > clip.right() || y < clip.top() || y > clip.bottom())
-            continue;
-        out.push_back(PathPixel{int(x), int(y), firstStep + i});
+        if (x >= clip.left() && x <= clip.right() && y >= clip.top() && y <= clip.bottom())
+            out.push_back(PathPixel{int(x), int(y), firstStep + i});
+        remainder += increment;
+        if (remainder >= denominator) {
+            remainder -= denominator;
+            ++minor;
+        }
     }
     return steps;
 }

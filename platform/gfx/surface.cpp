@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
@@ -161,6 +162,47 @@ QFont pixelFont(const QString &family, int pixelSize, int weight, bool italic, b
     return f;
 }
 
+// A font as drawn, with its metrics on the picture and the widths of the texts measured in it:
+// shaping a text for its width costs more than drawing most lines, and a chart measures the
+// same labels at every redraw.
+class MeasuredFont
+{
+public:
+    MeasuredFont(const QFont &font, const QImage &device) : m_font(font), m_metrics(font, &device) {}
+    const QFont &font() const { return m_font; }
+    const QFontMetrics &metrics() const { return m_metrics; }
+    int width(const QString &text)
+    {
+        const auto it = m_widths.constFind(text);
+        if (it != m_widths.cend())
+            return *it;
+        if (m_widths.size() >= MaxWidths)
+            m_widths.clear();
+        const int w = m_metrics.horizontalAdvance(text);
+        m_widths.insert(text, w);
+        return w;
+    }
+
+private:
+    static constexpr qsizetype MaxWidths = 512;   // a bound for hosts that measure many texts
+    QFont m_font;
+    QFontMetrics m_metrics;
+    QHash<QString, int> m_widths;
+};
+
+// What a text font record's font depends on (the face resolved, the surface's size for height 0).
+struct RecordFontKey
+{
+    QString face;
+    int height = 0;
+    int weight = 400;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    double size = 0.0;
+    friend bool operator==(const RecordFontKey &, const RecordFontKey &) = default;
+};
+
 } // namespace
 
 struct Surface::Private
@@ -198,6 +240,7 @@ struct Surface::Private
     QList<Primitive> recorded;
     std::function<void(const QRect &)> onChange;
     QRect dirty;
+    int changesHeld = 0;      // ChangeGroups alive: the handler waits for the last to end
 
     std::vector<raster::PathPixel> scratch;     // the pixels of the line being drawn
     // The outline of the last circle radius drawn and, per row, how far it reaches and where
@@ -269,6 +312,62 @@ struct Surface::Private
         return pixelFont(fontName, int(std::lround(fontSize * dpiY / 72.0)),
                          fontBold ? 700 : 400, fontItalic, false, false);
     }
+    // The current font as measured, made again after a change of FontName, FontSize, FontBold
+    // or FontItalic.
+    mutable std::unique_ptr<MeasuredFont> measuredCurrent;
+    MeasuredFont &current() const
+    {
+        if (!measuredCurrent)
+            measuredCurrent = std::make_unique<MeasuredFont>(currentFont(), image);
+        return *measuredCurrent;
+    }
+    void fontChanged() { measuredCurrent.reset(); }
+    // The fonts of the last text font records drawn, the latest first.
+    static constexpr std::size_t MaxRecordFonts = 8;
+    mutable std::vector<std::pair<RecordFontKey, std::shared_ptr<MeasuredFont>>> recordFonts;
+    RecordFontKey recordKey(const TextFont &font) const
+    {
+        return {(font.face.isEmpty() ? fontName : font.face).left(MaxFaceLength), font.height,
+                font.weight, font.italic, font.underline, font.strikeOut,
+                font.height == 0 ? fontSize : 0.0};
+    }
+    QFont makeRecordFont(const RecordFontKey &key) const
+    {
+        int pixels = 0;
+        if (key.height < 0) {
+            pixels = -key.height;
+        } else if (key.height > 0) {
+            // A cell height: the em size that gives ascent + descent of that many pixels.
+            pixels = key.height;
+            if (haveGui()) {
+                const QFontMetricsF reference(pixelFont(key.face, 1000, key.weight, key.italic,
+                                                        false, false));
+                const double cell = reference.ascent() + reference.descent();
+                if (cell > 0.0)
+                    pixels = int(std::lround(key.height * 1000.0 / cell));
+            }
+        } else {
+            pixels = int(std::lround(key.size * dpiY / 72.0));
+        }
+        return pixelFont(key.face, pixels, key.weight, key.italic, key.underline, key.strikeOut);
+    }
+    // The measured font of a record (with a QGuiApplication only: fonts need one).
+    std::shared_ptr<MeasuredFont> recordFont(const TextFont &font) const
+    {
+        RecordFontKey key = recordKey(font);
+        for (std::size_t i = 0; i < recordFonts.size(); ++i) {
+            if (recordFonts[i].first == key) {
+                std::rotate(recordFonts.begin(), recordFonts.begin() + qsizetype(i),
+                            recordFonts.begin() + qsizetype(i) + 1);
+                return recordFonts.front().second;
+            }
+        }
+        auto made = std::make_shared<MeasuredFont>(makeRecordFont(key), image);
+        if (recordFonts.size() >= MaxRecordFonts)
+            recordFonts.pop_back();
+        recordFonts.insert(recordFonts.begin(), {std::move(key), made});
+        return made;
+    }
 
     Primitive primitive(Primitive::Kind kind, quint32 color) const
     {
@@ -283,17 +382,15 @@ struct Surface::Private
         p.clip = clipRect();
         return p;
     }
-    void record(Primitive &&p)
-    {
-        if (recording)
-            recorded.append(std::move(p));
-    }
+    // Callers build the record only while recording: outside it, a drawing call allocates
+    // nothing for it.
+    void record(Primitive &&p) { recorded.append(std::move(p)); }
 
     // --- pixels ----------------------------------------------------------------------------
     void touch(const QRect &r) { dirty |= r.intersected(image.rect()); }
     void flush()
     {
-        if (dirty.isEmpty())
+        if (dirty.isEmpty() || changesHeld > 0)
             return;
         const QRect r = dirty;
         dirty = QRect();
@@ -367,6 +464,12 @@ struct Surface::Private
         }
         if (from > to)
             return;
+        run(horizontal, across, from, to, pen);
+    }
+    // Sets the pixels of a row (horizontal) or column from `from` to `to`, both included and
+    // inside the clip, through DrawMode.
+    void run(bool horizontal, int across, int from, int to, QRgb pen)
+    {
         const bool copy = drawMode == vbCopyPen;
         const QRgb opaque = raster::combine(vbCopyPen, pen, 0);
         uchar *const bits = image.bits();
@@ -428,8 +531,48 @@ struct Surface::Private
         if (box.isEmpty() || drawMode == vbNop)
             return;
         const QRect area = clipRect().intersected(box);
+        if (area.isEmpty())
+            return;
+        if (style == vbFSSolid && drawMode == vbCopyPen) {
+            // The common case row by row without the general run's checks.
+            const QRgb value = raster::combine(vbCopyPen, color, 0);
+            const int width = area.width();
+            uchar *row = image.bits() + qsizetype(area.top()) * image.bytesPerLine();
+            for (int y = area.top(); y <= area.bottom(); ++y, row += image.bytesPerLine())
+                fillPixels(reinterpret_cast<QRgb *>(row) + area.left(), width, value);
+            touch(area);
+            return;
+        }
         for (int y = area.top(); y <= area.bottom(); ++y)
             fillRun(y, area.left(), area.right(), color, style, area, NoSkip());
+    }
+    // The one-pixel outline of a box with a solid pen: its two rows and the columns between
+    // them, inside the clip, each pixel once (the pixels of boxOutline).
+    void solidOutline(const QRect &r, QRgb pen)
+    {
+        const QRect area = clipRect();
+        const auto row = [&](int y) {
+            if (y < area.top() || y > area.bottom())
+                return;
+            const int from = std::max(r.left(), area.left());
+            const int to = std::min(r.right(), area.right());
+            if (from <= to)
+                run(true, y, from, to, pen);
+        };
+        const auto column = [&](int x) {
+            if (x < area.left() || x > area.right())
+                return;
+            const int from = std::max(r.top() + 1, area.top());
+            const int to = std::min(r.bottom() - 1, area.bottom());
+            if (from <= to)
+                run(false, x, from, to, pen);
+        };
+        row(r.top());
+        if (r.bottom() != r.top())
+            row(r.bottom());
+        column(r.left());
+        if (r.right() != r.left())
+            column(r.right());
     }
     // Runs a QPainter drawing (pixel positions at pixel centres) with the clip and DrawMode.
     template<typename Draw>
@@ -500,7 +643,10 @@ struct Surface::Private
         QRect interior = r;
         if (penVisible()) {
             if (drawWidth == 1) {
-                stroke(raster::boxOutline(r, clipRect()), pen);
+                if (solidPen())
+                    solidOutline(r, pen);
+                else
+                    stroke(raster::boxOutline(r, clipRect()), pen);
                 interior = r.adjusted(1, 1, -1, -1);
             } else {
                 const int w = drawWidth;
@@ -632,16 +778,17 @@ struct Surface::Private
     }
 
     // Draws one line of text with its top-left corner at the pixel (copying, whatever DrawMode).
-    void text(QPoint topLeft, const QString &line, const QFont &font, QRgb color, double degrees,
-              std::optional<QRgb> background)
+    void text(QPoint topLeft, const QString &line, MeasuredFont &measured, QRgb color,
+              double degrees, std::optional<QRgb> background)
     {
         if (line.isEmpty())
             return;
-        const QFontMetrics metrics(font, &image);
+        const QFont &font = measured.font();
+        const QFontMetrics &metrics = measured.metrics();
         QTransform transform;
         transform.translate(topLeft.x(), topLeft.y());
         transform.rotate(-degrees);
-        const QRect cell(0, 0, metrics.horizontalAdvance(line), metrics.height());
+        const QRect cell(0, 0, measured.width(line), metrics.height());
         {
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing, false);
@@ -856,6 +1003,8 @@ void Surface::setFontName(const QString &name)
 {
     if (name.trimmed().isEmpty())
         invalidProperty();
+    if (name != d->fontName)
+        d->fontChanged();
     d->fontName = name;
 }
 
@@ -865,13 +1014,25 @@ void Surface::setFontSize(double points)
 {
     if (!(points > 0.0 && points <= MaxFontPoints))
         invalidProperty();
+    if (points != d->fontSize)
+        d->fontChanged();
     d->fontSize = points;
 }
 
 bool Surface::FontBold() const { return d->fontBold; }
-void Surface::setFontBold(bool bold) { d->fontBold = bold; }
+void Surface::setFontBold(bool bold)
+{
+    if (bold != d->fontBold)
+        d->fontChanged();
+    d->fontBold = bold;
+}
 bool Surface::FontItalic() const { return d->fontItalic; }
-void Surface::setFontItalic(bool italic) { d->fontItalic = italic; }
+void Surface::setFontItalic(bool italic)
+{
+    if (italic != d->fontItalic)
+        d->fontChanged();
+    d->fontItalic = italic;
+}
 bool Surface::FontTransparent() const { return d->fontTransparent; }
 void Surface::setFontTransparent(bool transparent) { d->fontTransparent = transparent; }
 
@@ -899,9 +1060,11 @@ void Surface::Cls()
     }
     d->currentX = 0.0;
     d->currentY = 0.0;
-    Primitive p = d->primitive(Primitive::Clear, d->backColor);
-    p.clip = d->image.rect();
-    d->record(std::move(p));
+    if (d->recording) {
+        Primitive p = d->primitive(Primitive::Clear, d->backColor);
+        p.clip = d->image.rect();
+        d->record(std::move(p));
+    }
     d->touch(d->image.rect());
     d->flush();
 }
@@ -917,10 +1080,12 @@ void Surface::Line(double x1, double y1, double x2, double y2, std::optional<qui
     const QPoint b = d->toPixel(x2, y2);
     static constexpr Primitive::Kind kinds[] = {Primitive::Line, Primitive::Box,
                                                 Primitive::FilledBox};
-    Primitive p = d->primitive(kinds[int(shape)], c);
-    p.logical = {QPointF(x1, y1), QPointF(x2, y2)};
-    p.pixels = {a, b};
-    d->record(std::move(p));
+    if (d->recording) {
+        Primitive p = d->primitive(kinds[int(shape)], c);
+        p.logical = {QPointF(x1, y1), QPointF(x2, y2)};
+        p.pixels = {a, b};
+        d->record(std::move(p));
+    }
 
     const QRgb pen = Private::rgbOf(c);
     if (shape == LineShape::Line)
@@ -950,12 +1115,14 @@ void Surface::Circle(double x, double y, double radius, std::optional<quint32> c
     checkCoordinates({x, y});
     const QPoint centre = d->toPixel(x, y);
     const int r = nearestPixel(std::abs(radius * pixelsPerUnitX()));
-    Primitive p = d->primitive(Primitive::Circle, c);
-    p.logical = {QPointF(x, y)};
-    p.pixels = {centre};
-    p.radius = radius;
-    p.pixelRadius = r;
-    d->record(std::move(p));
+    if (d->recording) {
+        Primitive p = d->primitive(Primitive::Circle, c);
+        p.logical = {QPointF(x, y)};
+        p.pixels = {centre};
+        p.radius = radius;
+        p.pixelRadius = r;
+        d->record(std::move(p));
+    }
 
     d->circle(centre, r, Private::rgbOf(c));
     d->currentX = x;
@@ -970,10 +1137,12 @@ void Surface::PSet(double x, double y, std::optional<quint32> color)
         invalidArgument();
     checkCoordinates({x, y});
     const QPoint at = d->toPixel(x, y);
-    Primitive p = d->primitive(Primitive::Dot, c);
-    p.logical = {QPointF(x, y)};
-    p.pixels = {at};
-    d->record(std::move(p));
+    if (d->recording) {
+        Primitive p = d->primitive(Primitive::Dot, c);
+        p.logical = {QPointF(x, y)};
+        p.pixels = {at};
+        d->record(std::move(p));
+    }
 
     const QRgb pen = Private::rgbOf(c);
     if (d->drawWidth == 1) {
@@ -1003,13 +1172,15 @@ quint32 Surface::Point(double x, double y) const
 void Surface::Print(const QString &text, bool newLine)
 {
     const QPoint start = d->toPixel(d->currentX, d->currentY);
-    Primitive p = d->primitive(Primitive::Text, d->foreColor);
-    p.logical = {QPointF(d->currentX, d->currentY)};
-    p.pixels = {start};
-    p.text = text;
-    p.fontName = d->fontName;
-    p.fontSize = d->fontSize;
-    d->record(std::move(p));
+    if (d->recording) {
+        Primitive p = d->primitive(Primitive::Text, d->foreColor);
+        p.logical = {QPointF(d->currentX, d->currentY)};
+        p.pixels = {start};
+        p.text = text;
+        p.fontName = d->fontName;
+        p.fontSize = d->fontSize;
+        d->record(std::move(p));
+    }
 
     const QList<QStringView> lines = splitLines(text);
     int lineHeight = 0;
@@ -1017,9 +1188,8 @@ void Surface::Print(const QString &text, bool newLine)
     int x = start.x();
     int y = start.y();
     if (haveGui()) {
-        const QFont font = d->currentFont();
-        const QFontMetrics metrics(font, &d->image);
-        lineHeight = metrics.height();
+        MeasuredFont &font = d->current();
+        lineHeight = font.metrics().height();
         const QRgb color = Private::rgbOf(d->foreColor);
         // The background colour is always computed so that the optional is never read half made
         // (GCC 12 at -O2 cannot see that and warns).
@@ -1034,7 +1204,7 @@ void Surface::Print(const QString &text, bool newLine)
                 y += lineHeight;
             }
             const QString line = lines[i].toString();
-            lastWidth = metrics.horizontalAdvance(line);
+            lastWidth = font.width(line);
             d->text(QPoint(x, y), line, font, color, 0.0, background);
         }
     } else {
@@ -1055,10 +1225,10 @@ double Surface::TextWidth(QStringView text) const
 {
     if (!haveGui())
         return 0.0;
-    const QFontMetrics metrics(d->currentFont(), &d->image);
+    MeasuredFont &font = d->current();
     int widest = 0;
     for (QStringView line : splitLines(text))
-        widest = std::max(widest, metrics.horizontalAdvance(line.toString()));
+        widest = std::max(widest, font.width(line.toString()));
     return std::abs(widest / pixelsPerUnitX());
 }
 
@@ -1066,17 +1236,19 @@ double Surface::TextHeight(QStringView text) const
 {
     if (!haveGui())
         return 0.0;
-    const QFontMetrics metrics(d->currentFont(), &d->image);
-    return std::abs(double(metrics.height()) * splitLines(text).size() / pixelsPerUnitY());
+    const int height = d->current().metrics().height();
+    return std::abs(double(height) * splitLines(text).size() / pixelsPerUnitY());
 }
 
 // --- device calls ---------------------------------------------------------------------------------
 
 void Surface::polygon(const QPolygon &points)
 {
-    Primitive p = d->primitive(Primitive::Polygon, d->foreColor);
-    p.pixels = points;
-    d->record(std::move(p));
+    if (d->recording) {
+        Primitive p = d->primitive(Primitive::Polygon, d->foreColor);
+        p.pixels = points;
+        d->record(std::move(p));
+    }
     if (points.size() < 2)
         return;
     d->polygon(points, Private::rgbOf(d->foreColor));
@@ -1087,10 +1259,12 @@ bool Surface::floodFill(QPoint start, quint32 fillColor, quint32 color, FloodFil
 {
     if (!isValidOleColor(fillColor) || !isValidOleColor(color))
         invalidArgument();
-    Primitive p = d->primitive(Primitive::FloodFill, fillColor);
-    p.pixels = {start};
-    p.fillColor = color;
-    d->record(std::move(p));
+    if (d->recording) {
+        Primitive p = d->primitive(Primitive::FloodFill, fillColor);
+        p.pixels = {start};
+        p.fillColor = color;
+        d->record(std::move(p));
+    }
     const QRect changed = raster::floodFill(d->image, d->clipRect(), start,
                                             Private::rgbOf(fillColor), Private::rgbOf(color),
                                             type == FloodFillType::Border);
@@ -1106,42 +1280,29 @@ int Surface::fontHeight(double points) const
 
 QFont Surface::textFont(const TextFont &font) const
 {
-    const QString face = (font.face.isEmpty() ? d->fontName : font.face).left(MaxFaceLength);
-    int pixels = 0;
-    if (font.height < 0) {
-        pixels = -font.height;
-    } else if (font.height > 0) {
-        // A cell height: the em size that gives ascent + descent of that many pixels.
-        pixels = font.height;
-        if (haveGui()) {
-            const QFontMetricsF reference(pixelFont(face, 1000, font.weight, font.italic, false,
-                                                    false));
-            const double cell = reference.ascent() + reference.descent();
-            if (cell > 0.0)
-                pixels = int(std::lround(font.height * 1000.0 / cell));
-        }
-    } else {
-        pixels = int(std::lround(d->fontSize * d->dpiY / 72.0));
-    }
-    return pixelFont(face, pixels, font.weight, font.italic, font.underline, font.strikeOut);
+    if (!haveGui())
+        return d->makeRecordFont(d->recordKey(font));
+    return d->recordFont(font)->font();
 }
 
 void Surface::drawText(QPoint topLeft, const QString &text, const TextFont &font, quint32 color)
 {
     if (!isValidOleColor(color))
         invalidArgument();
-    Primitive p = d->primitive(Primitive::RotatedText, color);
-    p.pixels = {topLeft};
-    p.text = text;
-    p.fontName = (font.face.isEmpty() ? d->fontName : font.face).left(MaxFaceLength);
-    p.fontHeight = font.height;
-    p.escapement = font.escapement;
-    d->record(std::move(p));
+    if (d->recording) {
+        Primitive p = d->primitive(Primitive::RotatedText, color);
+        p.pixels = {topLeft};
+        p.text = text;
+        p.fontName = (font.face.isEmpty() ? d->fontName : font.face).left(MaxFaceLength);
+        p.fontHeight = font.height;
+        p.escapement = font.escapement;
+        d->record(std::move(p));
+    }
     if (!haveGui()) {
         qCWarning(lcGfx, "drawText without a QGuiApplication draws nothing (no fonts)");
         return;
     }
-    d->text(topLeft, text, textFont(font), Private::rgbOf(color), font.escapement / 10.0,
+    d->text(topLeft, text, *d->recordFont(font), Private::rgbOf(color), font.escapement / 10.0,
             std::nullopt);
     d->flush();
 }
@@ -1207,6 +1368,18 @@ void Surface::clearRecorded() { d->recorded.clear(); }
 void Surface::setChangeHandler(std::function<void(const QRect &)> handler)
 {
     d->onChange = std::move(handler);
+}
+
+Surface::ChangeGroup::ChangeGroup(Surface &surface)
+    : m_surface(surface)
+{
+    ++m_surface.d->changesHeld;
+}
+
+Surface::ChangeGroup::~ChangeGroup()
+{
+    if (--m_surface.d->changesHeld == 0)
+        m_surface.d->flush();
 }
 
 } // namespace lx::gfx

@@ -317,6 +317,21 @@ public:
     // repaints it); none by default.
     void setChangeHandler(std::function<void(const QRect &)> handler);
 
+    // Gathers the change calls of many drawing calls into one: while a group lives the handler
+    // is not called, and when the last group ends it is called once with the rectangle round
+    // everything changed meanwhile (nothing when nothing changed).
+    class ChangeGroup
+    {
+    public:
+        explicit ChangeGroup(Surface &surface);
+        ~ChangeGroup();
+        ChangeGroup(const ChangeGroup &) = delete;
+        ChangeGroup &operator=(const ChangeGroup &) = delete;
+
+    private:
+        Surface &m_surface;
+    };
+
 private:
     struct Private;
     std::unique_ptr<Private> const d;

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <random>
 #include <memory>
 #include <set>
 
@@ -178,7 +179,10 @@ private Q_SLOTS:
     void clipping_data();
     void clipping();
     void clippedLongLineKeepsItsPixels();
+    void linesAreBresenhamWhereverClipped();
     void clippedBoxKeepsItsDots();
+    void boxOutlineSetsEachPixelOnce_data();
+    void boxOutlineSetsEachPixelOnce();
 
     // text
     void fontResolvesToInstalledFamily();
@@ -188,6 +192,7 @@ private Q_SLOTS:
     void fontHeightFromPoints_data();
     void fontHeightFromPoints();
     void textFontRecord();
+    void measuredTextFollowsFontChanges();
     void rotatedTextUnrotatedMatchesPrint();
     void rotatedTextNinetyDegrees();
     void rotatedTextTransparentBackground();
@@ -214,6 +219,7 @@ private Q_SLOTS:
     void invalidArguments();
     void recording();
     void changeHandler();
+    void changeGroupReportsOnce();
 
 private:
     std::unique_ptr<Surface> m_s;
@@ -1001,6 +1007,80 @@ void tst_Surface::clippedLongLineKeepsItsPixels()
     QCOMPARE(text(pixelsOf(*m_s, Black)), text(row(10, 0, 39)));
 }
 
+void tst_Surface::linesAreBresenhamWhereverClipped()
+{
+    // Long lines of every slope from and to points off the picture, under clip rectangles that
+    // cut them anywhere: the pixels of the whole line inside the clip, the end excluded.
+    std::mt19937 random(20261216);
+    std::uniform_int_distribution<int> coordinate(-60, 100);
+    std::uniform_int_distribution<int> clipX(0, 39);
+    std::uniform_int_distribution<int> clipY(0, 29);
+    const QRect picture(0, 0, 40, 30);
+    for (int k = 0; k < 400; ++k) {
+        const QPoint p(coordinate(random), coordinate(random));
+        const QPoint q(coordinate(random), coordinate(random));
+        const int x0 = clipX(random), x1 = clipX(random), y0 = clipY(random), y1 = clipY(random);
+        const QRect clip(QPoint(std::min(x0, x1), std::min(y0, y1)),
+                         QPoint(std::max(x0, x1), std::max(y0, y1)));
+        m_s->resetClip();
+        m_s->Cls();
+        m_s->setClipRect(clip);
+        m_s->Line(p.x(), p.y(), q.x(), q.y());
+        Pixels expected;
+        if (p != q) {
+            for (const auto &[x, y] : bresenham(p, q))
+                if (QPoint(x, y) != q && clip.contains(x, y) && picture.contains(x, y))
+                    expected.insert({x, y});
+        }
+        const Pixels actual = pixelsOf(*m_s, Black);
+        if (actual != expected)
+            QFAIL(qPrintable(u"(%1,%2)-(%3,%4) in (%5,%6)-(%7,%8): %9 instead of %10"_s.arg(p.x())
+                                 .arg(p.y()).arg(q.x()).arg(q.y()).arg(clip.left()).arg(clip.top())
+                                 .arg(clip.right()).arg(clip.bottom()).arg(text(actual), text(expected))));
+    }
+}
+
+void tst_Surface::boxOutlineSetsEachPixelOnce_data()
+{
+    QTest::addColumn<QRect>("box");
+    QTest::addColumn<QRect>("clip");   // null: none
+    QTest::newRow("one pixel") << QRect(5, 5, 1, 1) << QRect();
+    QTest::newRow("one row") << QRect(QPoint(3, 7), QPoint(20, 7)) << QRect();
+    QTest::newRow("one column") << QRect(QPoint(9, 2), QPoint(9, 20)) << QRect();
+    QTest::newRow("two by two") << QRect(4, 4, 2, 2) << QRect();
+    QTest::newRow("clipped across two sides")
+        << QRect(QPoint(-5, -5), QPoint(20, 12)) << QRect(QPoint(2, 3), QPoint(30, 25));
+    QTest::newRow("clip inside the outline: nothing")
+        << QRect(QPoint(0, 0), QPoint(39, 29)) << QRect(QPoint(5, 5), QPoint(10, 10));
+    QTest::newRow("larger than the picture")
+        << QRect(QPoint(-100, -100), QPoint(100, 100)) << QRect();
+    QTest::newRow("edges on the picture's edges")
+        << QRect(QPoint(0, 0), QPoint(39, 29)) << QRect();
+}
+void tst_Surface::boxOutlineSetsEachPixelOnce()
+{
+    QFETCH(QRect, box);
+    QFETCH(QRect, clip);
+    // Exclusive-or: a pixel set twice would be back to white.
+    m_s->setDrawMode(vbXorPen);
+    if (!clip.isNull())
+        m_s->setClipRect(clip);
+    QList<QRect> changes;
+    m_s->setChangeHandler([&changes](const QRect &r) { changes.append(r); });
+    m_s->Line(box.left(), box.top(), box.right(), box.bottom(), Red, LineShape::Box);
+    const QRect area = (clip.isNull() ? QRect(0, 0, 40, 30) : clip).intersected(QRect(0, 0, 40, 30));
+    Pixels expected;
+    for (const auto &[x, y] : outlinePixels(box))
+        if (area.contains(x, y))
+            expected.insert({x, y});
+    QCOMPARE(text(pixelsNot(*m_s, White)), text(expected));
+    QCOMPARE(text(pixelsOf(*m_s, White ^ Red)), text(expected));
+    // What changed is reported.
+    QCOMPARE(changes.isEmpty(), expected.empty());
+    if (!expected.empty())
+        QVERIFY(changes.last().contains(boundsOf(expected)));
+}
+
 void tst_Surface::clippedBoxKeepsItsDots()
 {
     // A dotted box reaching outside the picture: its visible sides carry the dots of the whole
@@ -1136,6 +1216,46 @@ void tst_Surface::fontHeightFromPoints()
     QFETCH(double, points);
     QCOMPARE(m_s->fontHeight(points), -int(std::lround(points * m_s->dpiY() / 72)));
     QVERIFY(m_s->fontHeight(points) < 0);
+}
+
+void tst_Surface::measuredTextFollowsFontChanges()
+{
+    // Widths and fonts are kept between calls: each change of the font is still seen, and a
+    // font used again measures as it did.
+    m_s->setFontName(u"Arial"_s);
+    m_s->setFontSize(10);
+    const double arial = m_s->TextWidth(u"Hello");
+    const double height = m_s->TextHeight(u"Hello");
+    m_s->setFontSize(20);
+    const double large = m_s->TextWidth(u"Hello");
+    QVERIFY(large > 1.8 * arial);
+    QVERIFY(m_s->TextHeight(u"Hello") > 1.5 * height);
+    m_s->setFontSize(10);
+    QCOMPARE(m_s->TextWidth(u"Hello"), arial);
+    QCOMPARE(m_s->TextHeight(u"Hello"), height);
+    m_s->setFontItalic(true);
+    m_s->setFontBold(true);
+    QVERIFY(m_s->TextWidth(u"Hello") > arial);
+    m_s->setFontItalic(false);
+    m_s->setFontBold(false);
+    // A monospaced face: narrow and wide letters measure alike.
+    m_s->setFontName(u"Courier New"_s);
+    QCOMPARE(m_s->TextWidth(u"iiii"), m_s->TextWidth(u"MMMM"));
+    m_s->setFontName(u"Arial"_s);
+    QVERIFY(m_s->TextWidth(u"iiii") < m_s->TextWidth(u"MMMM"));
+    QCOMPARE(m_s->TextWidth(u"Hello"), arial);
+
+    // A record without face or height follows the surface's font of the moment.
+    QCOMPARE(m_s->textFont(TextFont{}).pixelSize(), int(std::lround(10 * m_s->dpiY() / 72)));
+    QCOMPARE(m_s->textFont(TextFont{}).family(), u"Arial"_s);
+    m_s->setFontSize(24);
+    m_s->setFontName(u"Courier New"_s);
+    QCOMPARE(m_s->textFont(TextFont{}).pixelSize(), int(std::lround(24 * m_s->dpiY() / 72)));
+    QCOMPARE(m_s->textFont(TextFont{}).family(), u"Courier New"_s);
+    // More fonts than are kept, then the first again: the same font.
+    for (int size = 10; size < 30; ++size)
+        QCOMPARE(m_s->textFont(TextFont{u"Arial"_s, -size}).pixelSize(), size);
+    QCOMPARE(m_s->textFont(TextFont{u"Arial"_s, -10}).pixelSize(), 10);
 }
 
 void tst_Surface::textFontRecord()
@@ -1591,6 +1711,37 @@ void tst_Surface::changeHandler()
     QCOMPARE(changes.last(), QRect(0, 0, 40, 30));
     m_s->setSize(QSize(50, 50));
     QCOMPARE(changes.last(), QRect(0, 0, 50, 50));
+}
+
+void tst_Surface::changeGroupReportsOnce()
+{
+    QList<QRect> changes;
+    m_s->setChangeHandler([&changes](const QRect &r) { changes.append(r); });
+    {
+        const Surface::ChangeGroup outer(*m_s);
+        m_s->Line(3, 4, 10, 4);
+        {
+            const Surface::ChangeGroup inner(*m_s);
+            m_s->Line(20, 10, 20, 25);
+        }
+        // The inner group's end is not the last: still nothing reported.
+        QCOMPARE(changes.size(), 0);
+        m_s->PSet(30, 2, Red);
+    }
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes[0], QRect(QPoint(3, 2), QPoint(30, 24)));
+
+    // A group in which nothing is drawn reports nothing; afterwards each call reports again.
+    {
+        const Surface::ChangeGroup idle(*m_s);
+        m_s->setDrawStyle(vbInvisible);
+        m_s->Line(3, 4, 10, 4);
+        m_s->setDrawStyle(vbSolid);
+    }
+    QCOMPARE(changes.size(), 1);
+    m_s->Line(1, 1, 1, 5);
+    QCOMPARE(changes.size(), 2);
+    QCOMPARE(changes[1], QRect(QPoint(1, 1), QPoint(1, 4)));
 }
 
 QTEST_MAIN(tst_Surface)
