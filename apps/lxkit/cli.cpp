@@ -57,7 +57,11 @@ void Args::parse()
     QList<Item> items;
     QStringList positional;
     QStringList parserArgs{m_name.isEmpty() ? QStringLiteral("lxkit") : QStringLiteral("lxkit ") + m_name};
-    QString firstUnknown;
+    QString problem;   // the first one, in the order of the arguments
+    const auto report = [&problem](const QString &text) {
+        if (problem.isEmpty())
+            problem = text;
+    };
     bool optionsEnded = false;
     for (qsizetype i = 0; i < m_args.size(); ++i) {
         const QString &a = m_args.at(i);
@@ -72,14 +76,17 @@ void Args::parse()
             const QString name = eq < 0 ? body : body.left(eq);
             const Declared *d = longForm || name.size() == 1 ? find(name) : nullptr;
             if (d) {
-                Item item{(longForm ? QStringLiteral("--") : QStringLiteral("-")) + name, {}, true};
+                // Named as the walk compares it: "-o" also when typed "--o".
+                Item item{(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name, {}, true};
                 if (d->valueCount == 0 && eq >= 0)
-                    throw UsageError(QStringLiteral("%1 takes no value").arg(item.text));
+                    report(QStringLiteral("%1 takes no value").arg(item.text));
                 if (eq >= 0)
                     item.values << body.mid(eq + 1);
-                while (item.values.size() < d->valueCount) {
-                    if (++i >= m_args.size())
-                        throw UsageError(QStringLiteral("%1 needs a value").arg(item.text));
+                while (d->valueCount > 0 && item.values.size() < d->valueCount) {
+                    if (++i >= m_args.size()) {
+                        report(QStringLiteral("%1 needs a value").arg(item.text));
+                        break;
+                    }
                     item.values << m_args.at(i);
                 }
                 parserArgs << item.text;
@@ -89,8 +96,7 @@ void Args::parse()
                 continue;
             }
             if (longForm || !m_dashPositionals) {
-                if (firstUnknown.isEmpty())
-                    firstUnknown = a;
+                report(QStringLiteral("%1: %2").arg(m_unknownText, a));
                 parserArgs << a;
                 items << Item{a, {}, true};
                 continue;
@@ -109,11 +115,11 @@ void Args::parse()
     for (const Positional &p : std::as_const(m_positionals))
         parser.addPositionalArgument(p.name, p.description, p.syntax);
     parserArgs << QStringLiteral("--") << positional;
-    if (!parser.parse(parserArgs)) {
-        if (!firstUnknown.isEmpty())
-            throw UsageError(QStringLiteral("%1: %2").arg(m_unknownText, firstUnknown));
+    const bool parsed = parser.parse(parserArgs);
+    if (!problem.isEmpty())
+        throw UsageError(problem);
+    if (!parsed)
         throw UsageError(parser.errorText());
-    }
     if (parser.isSet(help))
         throw HelpRequested(helpText(parser.helpText()));
     if (!find(QStringLiteral("locale")) || !parser.isSet(QStringLiteral("locale")))
@@ -124,12 +130,34 @@ void Args::parse()
     m_parsed = true;
 }
 
+namespace {
+
+// A line broken at spaces to fit 79 columns, the first part after `prefix`, the others indented.
+QString wrapped(const QString &prefix, const QString &line)
+{
+    constexpr qsizetype width = 79;
+    const QString indent(prefix.size() + 4, QLatin1Char(' '));
+    QString out = prefix, current;
+    for (const QString &word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const qsizetype used = (out.contains(QLatin1Char('\n')) ? out.size() - out.lastIndexOf(QLatin1Char('\n')) - 1 : out.size());
+        if (!current.isEmpty() && used + current.size() + 1 + word.size() > width) {
+            out += current + QLatin1Char('\n') + indent;
+            current = word;
+        } else {
+            current += (current.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+        }
+    }
+    return out + current + QLatin1Char('\n');
+}
+
+} // namespace
+
 QString Args::helpText(const QString &parserHelp) const
 {
     QString text;
     const QStringList forms = m_synopsis.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < forms.size(); ++i)
-        text += (i == 0 ? QStringLiteral("Usage: lxkit ") : QStringLiteral("       lxkit ")) + forms.at(i) + QLatin1Char('\n');
+        text += wrapped(i == 0 ? QStringLiteral("Usage: lxkit ") : QStringLiteral("       lxkit "), forms.at(i));
     if (forms.isEmpty())
         text += QStringLiteral("Usage: lxkit %1 [options]\n").arg(m_name);
     if (!m_description.isEmpty())

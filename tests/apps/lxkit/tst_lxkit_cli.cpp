@@ -157,6 +157,8 @@ private Q_SLOTS:
         QTest::newRow("missing one of several values") << QStringList{u"rtf"_s, u"--margins"_s, u"1"_s, u"2"_s, u"3"_s}
                                                        << u"lxkit rtf: --margins needs a value"_s;
         QTest::newRow("missing value before the member") << QStringList{u"call"_s, u"--db"_s} << u"lxkit call: --db needs a value"_s;
+        QTest::newRow("the first of two faults") << QStringList{u"format"_s, u"--fast"_s, u"1"_s, u"0"_s, u"--type"_s}
+                                                 << u"lxkit format: unknown option: --fast"_s;
         QTest::newRow("flag given a value") << QStringList{u"uvalue"_s, u"--csv"_s, u"x.csv"_s, u"--internal=yes"_s}
                                             << u"lxkit uvalue: --internal takes no value"_s;
         QTest::newRow("missing positional") << QStringList{u"format"_s, u"1"_s} << u"lxkit format: expects VALUE and PATTERN"_s;
