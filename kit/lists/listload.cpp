@@ -6,13 +6,17 @@
 #include "kit/lists/lists_p.h"
 
 #include "platform/core/collection.h"
+#include "platform/core/datetime.h"
 #include "platform/core/error.h"
 #include "platform/core/failure.h"
+#include "platform/core/format.h"
 #include "platform/db/engine.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/imagelist.h"
 #include "platform/widgets/listview.h"
 #include "platform/widgets/twips.h"
+
+#include <cmath>
 
 namespace LxKit {
 
@@ -92,13 +96,16 @@ bool rowStep(Step &&step, Routine &&routine)
 // field by name on each of hundreds of thousands of rows would cost more than reading it.
 struct ListRowPlan
 {
+    enum Kind { Shown, NumberSort, DateSort };
     struct Column
     {
         QString field;          // the record field (the key without the "_" of a sort column)
-        bool sortColumn = false;
-        bool numberSort = false;
+        Kind kind = Shown;
         QString format;         // display format of a shown column
+        bool anyNumber = false; // the format writes every finite number (it is no date pattern)
         int fieldIndex = -1;    // position in the recordset, -1 when it has none
+        int sameField = 0;      // an earlier column reading the same recordset field, 0 when none
+        bool readAgain = false; // a later column reads the same field
         QString iconField;      // field + "Icon"
         int iconIndex = -1;
     };
@@ -110,6 +117,9 @@ struct ListRowPlan
     QString firstKey;
     std::vector<Column> cols;               // indexed by 1-based column, 0 and 1 unused
     std::vector<int> keyCols;
+    std::vector<lx::Variant> read;          // the row's field values by column (room kept between rows)
+    std::vector<char> readOk;               // whether the column's field was read
+    std::vector<lx::Variant> values;        // the row's sub-items, handed to the list
 };
 
 void addListRow(LxCtrl &self, ListView &lvwGrid, lists::Record &rec, const QString &vstrIcon, const QString &vstrKeyPrev,
@@ -119,7 +129,53 @@ QString columnCellText(Grid &grid, int col, const std::optional<lx::Variant> &va
 
 namespace {
 
-void makePlan(ListRowPlan &plan, const ListModel &m, const lists::Record &rec)
+// The text of a cell of the column, as the list shows it.
+QString columnText(const ListRowPlan::Column &pc, const lx::Variant &v)
+{
+    switch (pc.kind) {
+    case ListRowPlan::Shown: return lists::cellText(v, pc.format);
+    case ListRowPlan::NumberSort: return lists::numberSortText(v);
+    case ListRowPlan::DateSort: return lists::dateSortText(v);
+    }
+    return QString();
+}
+
+// Whether a format writes every finite number: a date pattern reads a number as a day serial and
+// fails outside the calendar, a number or text pattern does not.
+bool writesAnyNumber(const QString &format)
+{
+    return lx::ignoreErrors([&] {
+        (void)lx::format(lx::Variant(1e300), format);
+        (void)lx::format(lx::Variant(-1e300), format);
+    });
+}
+
+bool inCalendar(double serial)
+{
+    return serial >= lx::date::MinSerial && serial <= std::floor(lx::date::MaxSerial);
+}
+
+// Whether the cell can keep its value and be written when shown: numbers and dates whose text
+// cannot fail. Every other value (text, Null, what could fail) is written as the row is added,
+// where a failure is reported with its column and row.
+bool keepsValue(const ListRowPlan::Column &pc, const lx::Variant &v)
+{
+    switch (pc.kind) {
+    case ListRowPlan::Shown:
+        if (v.isDate())
+            return inCalendar(v.toDouble());
+        if (v.isNumber()) {
+            const double d = v.toDouble();
+            return std::isfinite(d) && (pc.format.isEmpty() || pc.anyNumber || inCalendar(d));
+        }
+        return false;
+    case ListRowPlan::NumberSort: return v.isNumber();
+    case ListRowPlan::DateSort: return v.isDate() && inCalendar(v.toDouble());
+    }
+    return false;
+}
+
+void makePlan(ListRowPlan &plan, ListModel &m, const lists::Record &rec)
 {
     plan = ListRowPlan{};
     plan.rs = rec.recordset().get();
@@ -129,16 +185,31 @@ void makePlan(ListRowPlan &plan, const ListModel &m, const lists::Record &rec)
     plan.objIcon = rec.fieldIndex(QStringLiteral("ObjIcon"));
     plan.objCheck = rec.fieldIndex(QStringLiteral("ObjCheck"));
     plan.cols.resize(static_cast<std::size_t>(plan.columns + 1));
+    plan.read.resize(static_cast<std::size_t>(plan.columns + 1));
+    plan.readOk.resize(static_cast<std::size_t>(plan.columns + 1));
     for (int c = 2; c <= plan.columns; ++c) {
         const lx::widgets::ColumnHeader &h = m.column(c);
         ListRowPlan::Column &pc = plan.cols[static_cast<std::size_t>(c)];
-        pc.sortColumn = h.key.startsWith(QLatin1Char('_'));
-        pc.field = pc.sortColumn ? h.key.mid(1) : h.key;
-        pc.numberSort = pc.sortColumn && h.tag.startsWith(QLatin1String("T0"));
+        const bool sortColumn = h.key.startsWith(QLatin1Char('_'));
+        pc.kind = !sortColumn ? ListRowPlan::Shown
+                              : h.tag.startsWith(QLatin1String("T0")) ? ListRowPlan::NumberSort : ListRowPlan::DateSort;
+        pc.field = sortColumn ? h.key.mid(1) : h.key;
         pc.format = h.tag.mid(1);
+        pc.anyNumber = pc.kind == ListRowPlan::Shown && !pc.format.isEmpty() && writesAnyNumber(pc.format);
         pc.fieldIndex = rec.fieldIndex(pc.field);
+        // A sort column reads the field of its shown column: read once per row.
+        for (int e = 2; e < c && pc.fieldIndex >= 0; ++e)
+            if (plan.cols[static_cast<std::size_t>(e)].fieldIndex == pc.fieldIndex) {
+                pc.sameField = e;
+                plan.cols[static_cast<std::size_t>(e)].readAgain = true;
+                break;
+            }
         pc.iconField = pc.field + QStringLiteral("Icon");
         pc.iconIndex = rec.fieldIndex(pc.iconField);
+        // The values kept are written by the column's own rule when shown or sorted.
+        const QString id = pc.kind == ListRowPlan::Shown ? QStringLiteral("F") + pc.format
+                           : pc.kind == ListRowPlan::NumberSort ? QStringLiteral("N") : QStringLiteral("D");
+        m.setSubItemFormat(c - 1, id, [pc](const lx::Variant &v) { return columnText(pc, v); });
     }
     plan.keyCols = keyColumns(m);
 }
@@ -163,6 +234,8 @@ bool plannedHas(const lists::Record &rec, const ListRowPlan &plan, int index, co
 
 // One list item from a record. The cell texts and the item key are built first, so that the
 // host's icon event sees the key; then the event may change each shown cell and choose its icon.
+// Numbers and dates are kept as values and written when shown (see keepsValue); a cell the
+// event sees or a key holds is written now.
 void addListRow(LxCtrl &self, ListView &lvwGrid, lists::Record &rec, const QString &vstrIcon, const QString &vstrKeyPrev,
                 qint16 vintKeys, const QString &vstrSep, ListRowPlan &plan)
 {
@@ -171,16 +244,18 @@ void addListRow(LxCtrl &self, ListView &lvwGrid, lists::Record &rec, const QStri
         lx::raise(lx::widgets::ErrElementNotFound, QStringLiteral("La lista non ha colonne"));
     if (plan.columns != m.columnCount() || plan.rs != rec.recordset().get() || !plan.rs)
         makePlan(plan, m, rec);
-    auto routine = [&](const QString &col) {
-        return [&m, col] { return QStringLiteral("LVAddRow - Col:") + col + QStringLiteral("; Row:") + QString::number(m.itemCount()); };
+    // The routine of a failing step, named only when a step fails.
+    auto routine = [&m](const QString &col) {
+        return QStringLiteral("LVAddRow - Col:") + col + QStringLiteral("; Row:") + QString::number(m.itemCount());
     };
+    auto firstRoutine = [&] { return routine(plan.firstKey); };
     static const QString objIconName = QStringLiteral("ObjIcon");
     static const QString objCheckName = QStringLiteral("ObjCheck");
     QString text;
     rowStep([&] {
         const lx::Variant v = planned(rec, plan, plan.firstIndex, plan.firstKey);
         text = isBlank(v) ? QString() : self.SubstCrLf(v);
-    }, routine(plan.firstKey));
+    }, firstRoutine);
     const int item = m.addItem(text);
     const bool hasIcons = lvwGrid.items().icons() != nullptr;
     if (hasIcons) {
@@ -191,56 +266,84 @@ void addListRow(LxCtrl &self, ListView &lvwGrid, lists::Record &rec, const QStri
                 icon = objIcon.toString();
             if (!icon.isEmpty())
                 m.setItemIcons(item, icon, icon);
-        }, routine(plan.firstKey));
+        }, firstRoutine);
     }
     if (plannedHas(rec, plan, plan.objCheck, objCheckName))
-        rowStep([&] { m.setItemChecked(item, planned(rec, plan, plan.objCheck, objCheckName).toBool()); },
-                routine(plan.firstKey));
+        rowStep([&] { m.setItemChecked(item, planned(rec, plan, plan.objCheck, objCheckName).toBool()); }, firstRoutine);
+
+    // The key: the prefix, the item text and the texts of the key cells. Without key cells it is
+    // known now, and its place in the list's key table is fetched while the cells are read.
+    const int keyCells = std::min<int>(vintKeys, static_cast<int>(plan.keyCols.size()));
+    QString key = vstrKeyPrev + text;
+    if (keyCells <= 0)
+        m.expectKey(key);
 
     const int n = m.columnCount();
-    std::vector<QString> texts(static_cast<std::size_t>(n + 1));
+    // values[c - 2] is sub-item c - 1, handed to the list in one piece.
+    std::vector<lx::Variant> &values = plan.values;
+    values.resize(static_cast<std::size_t>(n - 1));
+    auto cellOf = [&](int c) -> lx::Variant & { return values[static_cast<std::size_t>(c - 2)]; };
     for (int c = 2; c <= n; ++c) {
         const ListRowPlan::Column &pc = plan.cols[static_cast<std::size_t>(c)];
+        lx::Variant &cell = cellOf(c);
+        char &readOk = plan.readOk[static_cast<std::size_t>(c)];
+        readOk = false;
         const bool ok = rowStep([&] {
-            const lx::Variant v = planned(rec, plan, pc.fieldIndex, pc.field);
-            QString &t = texts[static_cast<std::size_t>(c)];
-            if (!pc.sortColumn)
-                t = lists::cellText(v, pc.format);
-            else if (pc.numberSort)
-                t = lists::numberSortText(v);
+            const bool same = pc.sameField > 0 && plan.readOk[static_cast<std::size_t>(pc.sameField)]
+                              && rec.recordset().get() == plan.rs;
+            lx::Variant v = same ? plan.read[static_cast<std::size_t>(pc.sameField)] : planned(rec, plan, pc.fieldIndex, pc.field);
+            if (pc.readAgain) {
+                plan.read[static_cast<std::size_t>(c)] = v;
+                readOk = true;
+            }
+            if (keepsValue(pc, v))
+                cell = std::move(v);
             else
-                t = lists::dateSortText(v);
-        }, routine(m.column(c).key));
+                cell = lx::Variant(columnText(pc, v));
+        }, [&] { return routine(m.column(c).key); });
         if (!ok)
-            texts[static_cast<std::size_t>(c)] = QStringLiteral(" ");
+            cell = lx::Variant(QStringLiteral(" "));
     }
-    QString key = vstrKeyPrev + text;
-    for (int i = 0; i < vintKeys && i < static_cast<int>(plan.keyCols.size()); ++i)
-        key += vstrSep + texts[static_cast<std::size_t>(plan.keyCols[static_cast<std::size_t>(i)])];
+    // A cell's text, for the key and the icon event.
+    auto cellTextAt = [&](int c) {
+        const lx::Variant &cell = cellOf(c);
+        return cell.isString() ? cell.toString() : columnText(plan.cols[static_cast<std::size_t>(c)], cell);
+    };
+    for (int i = 0; i < keyCells; ++i)
+        key += vstrSep + cellTextAt(plan.keyCols[static_cast<std::size_t>(i)]);
 
-    for (int c = 2; c <= n; ++c) {
-        const lx::widgets::ColumnHeader &h = m.column(c);
-        const ListRowPlan::Column &pc = plan.cols[static_cast<std::size_t>(c)];
-        QString &t = texts[static_cast<std::size_t>(c)];
-        QString iconKey;
-        rowStep([&] {
-            if (h.width > 0 && hasIcons) {
+    QStringList iconKeys;
+    if (hasIcons) {
+        iconKeys.resize(n - 1);
+        for (int c = 2; c <= n; ++c) {
+            const lx::widgets::ColumnHeader &h = m.column(c);
+            if (h.width <= 0)
+                continue;
+            const ListRowPlan::Column &pc = plan.cols[static_cast<std::size_t>(c)];
+            lx::Variant &cell = cellOf(c);
+            QString iconKey;
+            const bool ok = rowStep([&] {
                 const lx::Variant iconValue = planned(rec, plan, pc.iconIndex, pc.iconField);
                 if (!isBlank(iconValue)) {
                     iconKey = iconValue.toString();
                 } else if (rec.recordset()) {
                     RsPtr r = rec.recordset();
-                    lx::Variant cell(t);
-                    Q_EMIT self.OnListViewIcon(r, key, pc.field, cell, iconKey);
-                    t = cell.isNull() ? QString() : cell.toString();
+                    lx::Variant shown(cellTextAt(c));
+                    Q_EMIT self.OnListViewIcon(r, key, pc.field, shown, iconKey);
+                    cell = lx::Variant(shown.isNull() ? QString() : shown.toString());
                     if (r != rec.recordset())
                         rec = lists::Record(r);
                 }
-            }
-            m.setSubItem(item, c - 1, t, iconKey);
-        }, routine(h.key));
+            }, [&] { return routine(h.key); });
+            // A cell whose icon failed is left without text or icon.
+            if (ok)
+                iconKeys[c - 2] = iconKey;
+            else
+                cell = lx::Variant();
+        }
     }
-    rowStep([&] { m.setItemKey(item, key); }, routine(QStringLiteral("Key")));
+    m.setSubItemValues(item, values, iconKeys);
+    rowStep([&] { m.setItemKey(item, key); }, [&] { return routine(QStringLiteral("Key")); });
 }
 
 void LxCtrl::LVAddRow(ListView &lvwGrid, const lx::Variant &recRiga, const QString &vstrIcon, const QString &vstrKeyPrev,
@@ -274,8 +377,8 @@ void LxCtrl::ListViewLoad(ListView &lvwGrid, const QString &vstrSql, const DbPtr
     while (!rs->Eof()) {
         // The row reports its own failures (LVAddRow's dialog); an Abort there ends the load.
         addListRow(*this, lvwGrid, rec, vstrIcon, vstrKeyPrev, vintKeys, vstrSep, plan);
-        runner.setRoutine(QStringLiteral("ListViewLoad - Row:") + QString::number(m.itemCount()));
-        if (!runner.run([&] { rs->MoveNext(); }))
+        if (!rowStep([&] { rs->MoveNext(); },
+                     [&] { return QStringLiteral("ListViewLoad - Row:") + QString::number(m.itemCount()); }))
             break;
     }
 }

@@ -40,8 +40,10 @@ void Record::indexFields()
 {
     // Names as the recordset spells them and case-folded: the exact spelling is found without
     // folding the name asked for, which is the common case on every row of a load.
+    m_fieldObjects.reserve(static_cast<std::size_t>(m_rs->FieldCount()));
     for (int i = 0; i < m_rs->FieldCount(); ++i) {
-        const QString name = m_rs->Fields(i).Name();
+        m_fieldObjects.push_back(m_rs->Fields(i));
+        const QString name = m_fieldObjects.back().Name();
         m_exact.insert(name, i);
         m_fields.insert(name.toCaseFolded(), i);
     }
@@ -59,7 +61,7 @@ int Record::fieldIndex(const QString &name) const
 
 lx::Variant Record::valueAt(int index) const
 {
-    return m_rs->Fields(index).Value();
+    return m_fieldObjects[static_cast<std::size_t>(index)].Value();
 }
 
 bool Record::has(const QString &name) const

@@ -4,9 +4,12 @@
 
 #include "kit/library/lxctrl.h"
 #include "platform/core/variant.h"
+#include "platform/db/engine.h"
 
 #include <QHash>
 #include <QString>
+
+#include <vector>
 
 namespace LxKit::lists {
 
@@ -33,6 +36,7 @@ public:
 private:
     void indexFields();
     RsPtr m_rs;
+    std::vector<lx::db::Field> m_fieldObjects;  // each field of a recordset, made once: read on every row
     lx::Variant m_object;
     QHash<QString, int> m_exact;   // name -> position, for recordsets
     QHash<QString, int> m_fields;  // case-folded name -> position

@@ -17,15 +17,6 @@ namespace {
 
 constexpr int ErrIndexOutOfBounds = 35600;
 
-QString lowerKey(const QString &key)
-{
-    // Most keys are ASCII without capitals: they are their own folded form, shared, not copied.
-    for (const QChar ch : key)
-        if (ch.unicode() >= 0x80 || (ch.unicode() >= 'A' && ch.unicode() <= 'Z'))
-            return key.toCaseFolded();
-    return key;
-}
-
 // Whether a key could read as a number: only a key whose first non-blank character is a digit,
 // a sign, a point or the start of "inf"/"nan" can; most keys start with a letter.
 bool mayBeNumber(const QString &key)
@@ -43,10 +34,114 @@ bool mayBeNumber(const QString &key)
 
 } // namespace
 
-std::size_t ListModel::KeyHash::operator()(const QString &key) const noexcept
+// --- item keys -----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::uint64_t RowMask = 0xffffffffu;
+
+// FNV-1a over UTF-16 units, then the final mix of MurmurHash3 so that the low bits (the
+// table position) depend on every unit.
+std::uint32_t hashUnits(QStringView units)
 {
-    return std::hash<std::u16string_view>{}(std::u16string_view(reinterpret_cast<const char16_t *>(key.utf16()),
-                                                                static_cast<std::size_t>(key.size())));
+    std::uint32_t h = 2166136261u;
+    for (const QChar ch : units) {
+        h ^= ch.unicode();
+        h *= 16777619u;
+    }
+    h ^= h >> 16;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
+    h *= 0xc2b2ae35u;
+    h ^= h >> 16;
+    return h;
+}
+
+} // namespace
+
+std::uint32_t ListModel::keyHash(const QString &key)
+{
+    // The hash of the case-folded key; ASCII keys are folded on the way, without a copy.
+    std::uint32_t h = 2166136261u;
+    for (const QChar ch : key) {
+        char16_t u = ch.unicode();
+        if (u >= 0x80)
+            return hashUnits(key.toCaseFolded());
+        if (u >= 'A' && u <= 'Z')
+            u = static_cast<char16_t>(u + ('a' - 'A'));
+        h ^= u;
+        h *= 16777619u;
+    }
+    h ^= h >> 16;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
+    h *= 0xc2b2ae35u;
+    h ^= h >> 16;
+    return h;
+}
+
+std::size_t ListModel::findKeySlot(const QString &key, std::uint32_t hash) const
+{
+    if (m_keySlots.empty())
+        return 0;
+    const std::size_t mask = m_keySlots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const std::uint64_t slot = m_keySlots[i];
+        if (slot == 0)
+            return m_keySlots.size();
+        if (static_cast<std::uint32_t>(slot >> 32) == hash
+            && m_items[static_cast<std::size_t>((slot & RowMask) - 1)].key.compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+}
+
+void ListModel::insertKey(std::uint32_t hash, int row)
+{
+    // At most half full, so that probes stay short; the table doubles, reusing the hashes held.
+    if ((m_keyCount + 1) * 2 > m_keySlots.size()) {
+        std::vector<std::uint64_t> old = std::move(m_keySlots);
+        m_keySlots.assign(std::max<std::size_t>(16, old.size() * 2), 0);
+        const std::size_t mask = m_keySlots.size() - 1;
+        for (const std::uint64_t slot : old) {
+            if (slot == 0)
+                continue;
+            std::size_t i = static_cast<std::uint32_t>(slot >> 32) & mask;
+            while (m_keySlots[i] != 0)
+                i = (i + 1) & mask;
+            m_keySlots[i] = slot;
+        }
+    }
+    const std::size_t mask = m_keySlots.size() - 1;
+    std::size_t i = hash & mask;
+    while (m_keySlots[i] != 0)
+        i = (i + 1) & mask;
+    m_keySlots[i] = (static_cast<std::uint64_t>(hash) << 32) | static_cast<std::uint64_t>(row + 1);
+    ++m_keyCount;
+}
+
+void ListModel::eraseKeySlot(std::size_t slot)
+{
+    // Backward-shift deletion: the entries after the hole that probed past it move up, so that
+    // no probe stops early at the hole.
+    const std::size_t mask = m_keySlots.size() - 1;
+    std::size_t hole = slot;
+    for (std::size_t i = (slot + 1) & mask; m_keySlots[i] != 0; i = (i + 1) & mask) {
+        const std::size_t home = static_cast<std::uint32_t>(m_keySlots[i] >> 32) & mask;
+        // The entry may fill the hole when its home is not in the cyclic range (hole, i].
+        const bool homeAfterHole = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
+        if (!homeAfterHole) {
+            m_keySlots[hole] = m_keySlots[i];
+            hole = i;
+        }
+    }
+    m_keySlots[hole] = 0;
+    --m_keyCount;
+}
+
+void ListModel::clearKeys()
+{
+    m_keySlots.clear();
+    m_keyCount = 0;
 }
 
 ListModel::ListModel(QObject *parent)
@@ -168,9 +263,11 @@ int ListModel::addItem(const QString &text)
     const int row = itemCount();
     if (!m_loading)
         beginInsertRows({}, row, row);
-    ListItem it;
-    it.text = text;
-    m_items.push_back(std::move(it));
+    m_items.append()->text = text;
+    // Room for every sub-item of the columns there are: a load fills them in order.
+    if (m_cells.stride() < columnCount() - 1)
+        m_cells.setStride(columnCount() - 1);
+    (void)m_cells.append();
     if (!m_loading)
         endInsertRows();
     return row + 1;
@@ -186,7 +283,7 @@ void ListModel::setItemKey(int index, const QString &key)
 {
     checkItem(index);
     ListItem &it = m_items[static_cast<std::size_t>(index - 1)];
-    QString folded;
+    std::uint32_t hash = 0;
     if (!key.isEmpty()) {
         if (mayBeNumber(key)) {
             bool number = false;
@@ -194,22 +291,33 @@ void ListModel::setItemKey(int index, const QString &key)
             if (number)
                 lx::raise(ErrInvalidKey, QStringLiteral("Chiave non valida: %1").arg(key));
         }
-        folded = lowerKey(key);
-        const auto found = m_keys.find(folded);
-        if (found != m_keys.end() && found->second != index - 1)
+        hash = keyHash(key);
+        const std::size_t found = findKeySlot(key, hash);
+        if (found < m_keySlots.size() && static_cast<int>(m_keySlots[found] & RowMask) != index)
             lx::raise(ErrKeyNotUnique, QStringLiteral("La chiave non è univoca nell'insieme: %1").arg(key));
     }
-    if (!it.key.isEmpty())
-        m_keys.erase(lowerKey(it.key));
+    if (!it.key.isEmpty()) {
+        const std::size_t old = findKeySlot(it.key, keyHash(it.key));
+        if (old < m_keySlots.size())
+            eraseKeySlot(old);
+    }
     it.key = key;
     if (!key.isEmpty())
-        m_keys.insert_or_assign(std::move(folded), index - 1);
+        insertKey(hash, index - 1);
+}
+
+void ListModel::expectKey(const QString &key) const
+{
+    // A load checks one new key per item against a table of hundreds of thousands: the slot it
+    // probes is almost never in the cache.
+    if (!m_keySlots.empty())
+        __builtin_prefetch(&m_keySlots[keyHash(key) & (m_keySlots.size() - 1)]);
 }
 
 int ListModel::itemIndex(const QString &key) const
 {
-    const auto found = m_keys.find(lowerKey(key));
-    return found == m_keys.end() ? 0 : found->second + 1;
+    const std::size_t found = findKeySlot(key, keyHash(key));
+    return found < m_keySlots.size() ? static_cast<int>(m_keySlots[found] & RowMask) : 0;
 }
 
 void ListModel::setItemText(int index, const QString &text)
@@ -238,24 +346,99 @@ void ListModel::setItemChecked(int index, bool checked)
         Q_EMIT dataChanged(this->index(index - 1, 0), this->index(index - 1, 0), {Qt::CheckStateRole});
 }
 
-void ListModel::setSubItem(int index, int sub, const QString &text, const QString &iconKey)
+void ListModel::checkSubItem(int sub) const
 {
-    checkItem(index);
     if (sub < 1 || sub >= columnCount())
         lx::raise(ErrIndexOutOfBounds, QStringLiteral("Indice fuori dai limiti: sottoelemento %1").arg(sub));
-    ListItem &it = m_items[static_cast<std::size_t>(index - 1)];
-    if (it.subItems.size() < sub) {
-        // Sized for every column at once: a load fills the sub-items in order.
-        it.subItems.resize(columnCount() - 1);
-    }
-    it.subItems[sub - 1] = text;
+}
+
+lx::Variant &ListModel::subCell(int row, int sub)
+{
+    // Columns added after the items: every row makes room.
+    if (m_cells.stride() < sub)
+        m_cells.setStride(columnCount() - 1);
+    return m_cells.row(static_cast<std::size_t>(row))[sub - 1];
+}
+
+void ListModel::setSubIcon(ListItem &it, int sub, const QString &iconKey)
+{
     // Icon keys are held only once a sub-item has one: most lists show none.
     if (!iconKey.isEmpty() && it.subIcons.size() < sub)
         it.subIcons.resize(columnCount() - 1);
     if (sub <= it.subIcons.size())
         it.subIcons[sub - 1] = iconKey;
+}
+
+void ListModel::setSubItem(int index, int sub, const QString &text, const QString &iconKey)
+{
+    setSubItemValue(index, sub, lx::Variant(text), iconKey);
+}
+
+void ListModel::setSubItemValue(int index, int sub, lx::Variant value, const QString &iconKey)
+{
+    checkItem(index);
+    checkSubItem(sub);
+    subCell(index - 1, sub) = std::move(value);
+    setSubIcon(m_items[static_cast<std::size_t>(index - 1)], sub, iconKey);
     if (!m_loading)
         Q_EMIT dataChanged(this->index(index - 1, sub), this->index(index - 1, sub));
+}
+
+void ListModel::setSubItemValues(int index, std::span<lx::Variant> values, const QStringList &iconKeys)
+{
+    checkItem(index);
+    if (values.empty())
+        return;
+    const int last = static_cast<int>(values.size());
+    checkSubItem(last);
+    std::move(values.begin(), values.end(), &subCell(index - 1, last) - (last - 1));
+    ListItem &it = m_items[static_cast<std::size_t>(index - 1)];
+    if (!iconKeys.isEmpty() || !it.subIcons.isEmpty())
+        for (int sub = 1; sub <= last; ++sub)
+            setSubIcon(it, sub, sub <= iconKeys.size() ? iconKeys.at(sub - 1) : QString());
+    if (!m_loading)
+        Q_EMIT dataChanged(this->index(index - 1, 1), this->index(index - 1, last));
+}
+
+void ListModel::setSubItemFormat(int sub, const QString &id, TextFunction textOf)
+{
+    if (sub < 1)
+        lx::raise(ErrIndexOutOfBounds, QStringLiteral("Indice fuori dai limiti: sottoelemento %1").arg(sub));
+    if (m_formats.size() < static_cast<std::size_t>(sub))
+        m_formats.resize(static_cast<std::size_t>(sub));
+    SubFormat &f = m_formats[static_cast<std::size_t>(sub - 1)];
+    if (f.textOf && f.id == id)
+        return;
+    // The values held keep the texts they were shown with.
+    if (sub <= m_cells.stride()) {
+        for (std::size_t row = 0; row < m_cells.size(); ++row) {
+            lx::Variant &v = m_cells.row(row)[sub - 1];
+            if (!v.isString() && !v.isEmpty())
+                v = lx::Variant(subText(static_cast<int>(row), sub));
+        }
+    }
+    f.id = id;
+    f.textOf = std::move(textOf);
+}
+
+QString ListModel::subText(int row, int sub) const
+{
+    if (sub > m_cells.stride())
+        return QString();
+    const lx::Variant &v = m_cells.row(static_cast<std::size_t>(row))[sub - 1];
+    if (v.isString())
+        return v.toString();
+    if (v.isEmpty())
+        return QString();
+    // Read while painting or sorting: no failure may leave here; a value that has no text shows
+    // none.
+    try {
+        if (static_cast<std::size_t>(sub) <= m_formats.size() && m_formats[static_cast<std::size_t>(sub - 1)].textOf)
+            return m_formats[static_cast<std::size_t>(sub - 1)].textOf(v);
+        return v.isNull() ? QString() : v.toString();
+    } catch (...) {
+        return QString();
+    }
 }
 
 QString ListModel::cellText(int index, int column) const
@@ -264,14 +447,15 @@ QString ListModel::cellText(int index, int column) const
     checkColumn(column);
     if (column == 1)
         return it.text;
-    return column - 1 <= it.subItems.size() ? it.subItems.at(column - 2) : QString();
+    return subText(index - 1, column - 1);
 }
 
 void ListModel::clearItems()
 {
     beginResetModel();
     m_items.clear();
-    m_keys.clear();
+    m_cells.clear();
+    clearKeys();
     endResetModel();
 }
 
@@ -319,45 +503,35 @@ void ListModel::applySort()
     if (m_loading || m_items.size() < 2)
         return;
     const int key = m_sortKey;
-    auto textOf = [key](const ListItem &it) -> const QString & {
-        static const QString none;
-        if (key == 0)
-            return it.text;
-        return key <= it.subItems.size() ? it.subItems.at(key - 1) : none;
-    };
-    std::vector<int> order(m_items.size());
+    const std::size_t n = m_items.size();
+    // The sort texts once per item, not once per comparison: values are formatted on demand.
+    std::vector<QString> texts(n);
+    for (std::size_t i = 0; i < n; ++i)
+        texts[i] = key == 0 ? m_items[i].text : subText(static_cast<int>(i), key);
+    std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
     const bool descending = m_sortOrder == lvwDescending;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = QString::compare(textOf(m_items[static_cast<std::size_t>(a)]),
-                                       textOf(m_items[static_cast<std::size_t>(b)]), Qt::CaseInsensitive);
+        const int c = QString::compare(texts[static_cast<std::size_t>(a)], texts[static_cast<std::size_t>(b)], Qt::CaseInsensitive);
         return descending ? c > 0 : c < 0;
     });
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> newRow(m_items.size());
-    std::vector<ListItem> sortedItems;
-    sortedItems.reserve(m_items.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
+    std::vector<int> newRow(n);
+    for (std::size_t i = 0; i < n; ++i)
         newRow[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
-        sortedItems.push_back(std::move(m_items[static_cast<std::size_t>(order[i])]));
-    }
-    m_items = std::move(sortedItems);
+    m_items.permute(order);
+    m_cells.permute(order);
+    // The keys stay where they are in the table; only their rows change.
+    for (std::uint64_t &slot : m_keySlots)
+        if (slot != 0)
+            slot = (slot & ~RowMask) | static_cast<std::uint64_t>(newRow[static_cast<std::size_t>((slot & RowMask) - 1)] + 1);
     const QModelIndexList persistent = persistentIndexList();
     QModelIndexList moved;
     moved.reserve(persistent.size());
     for (const QModelIndex &p : persistent)
         moved << index(newRow[static_cast<std::size_t>(p.row())], p.column());
     changePersistentIndexList(persistent, moved);
-    rebuildKeys();
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-}
-
-void ListModel::rebuildKeys()
-{
-    m_keys.clear();
-    for (std::size_t i = 0; i < m_items.size(); ++i)
-        if (!m_items[i].key.isEmpty())
-            m_keys.insert_or_assign(lowerKey(m_items[i].key), static_cast<int>(i));
 }
 
 void ListModel::setCheckboxes(bool on)
@@ -387,7 +561,7 @@ QVariant ListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         if (col == 0)
             return it.text;
-        return col <= it.subItems.size() ? it.subItems.at(col - 1) : QString();
+        return subText(index.row(), col);
     case Qt::DecorationRole: {
         if (col == 0) {
             ImageList *list = m_smallIcons ? m_smallIcons : m_icons;

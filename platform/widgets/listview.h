@@ -4,12 +4,18 @@
 // The data lives in ListModel, which holds any number of items without a widget per cell.
 #pragma once
 
+#include "platform/core/variant.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QStringList>
 #include <QTreeView>
 
-#include <unordered_map>
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace lx::widgets {
@@ -37,9 +43,70 @@ struct ListItem
     QString icon;         // large icon key
     QString smallIcon;    // small icon key
     bool checked = false;
-    QStringList subItems;     // sub-item i (1-based) at subItems[i - 1]
-    QStringList subIcons;     // report icon key of sub-item i, same indexing; empty when none has one
+    QStringList subIcons;     // report icon key of sub-item i (1-based) at subIcons[i - 1]; empty when none has one
 };
+
+namespace detail {
+
+// Rows of `stride` elements each, kept in blocks of 2^Shift rows that never move: adding a row
+// neither copies nor moves the rows already held, and no row is an allocation of its own.
+template <typename T, int Shift>
+class RowBlocks
+{
+public:
+    static constexpr std::size_t BlockRows = std::size_t(1) << Shift;
+
+    [[nodiscard]] std::size_t size() const { return m_rows; }
+    [[nodiscard]] int stride() const { return m_stride; }
+    [[nodiscard]] T *row(std::size_t r) { return m_blocks[r >> Shift].get() + (r & (BlockRows - 1)) * std::size_t(m_stride); }
+    [[nodiscard]] const T *row(std::size_t r) const
+    {
+        return m_blocks[r >> Shift].get() + (r & (BlockRows - 1)) * std::size_t(m_stride);
+    }
+    [[nodiscard]] T &operator[](std::size_t r) { return *row(r); }
+    [[nodiscard]] const T &operator[](std::size_t r) const { return *row(r); }
+
+    // Appends a row of default values; returns its first element.
+    T *append()
+    {
+        if ((m_rows >> Shift) == m_blocks.size())
+            m_blocks.push_back(std::make_unique<T[]>(BlockRows * std::size_t(m_stride)));
+        return row(m_rows++);
+    }
+    void clear()
+    {
+        m_blocks.clear();
+        m_rows = 0;
+    }
+    // Changes the row length, keeping the first min(old, new) elements of each row.
+    void setStride(int stride)
+    {
+        if (stride == m_stride)
+            return;
+        RowBlocks other;
+        other.m_stride = stride;
+        const std::size_t keep = std::size_t(std::min(stride, m_stride));
+        for (std::size_t r = 0; r < m_rows; ++r)
+            std::move(row(r), row(r) + keep, other.append());
+        *this = std::move(other);
+    }
+    // Reorders the rows: row i becomes the old row order[i].
+    void permute(const std::vector<int> &order)
+    {
+        RowBlocks other;
+        other.m_stride = m_stride;
+        for (const int from : order)
+            std::move(row(std::size_t(from)), row(std::size_t(from)) + m_stride, other.append());
+        *this = std::move(other);
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+    std::size_t m_rows = 0;
+    int m_stride = 1;
+};
+
+} // namespace detail
 
 // The items and headers of a list view. Items and headers are 1-based, as the control counts.
 class ListModel : public QAbstractTableModel
@@ -78,11 +145,28 @@ public:
     void setItemKey(int index, const QString &key);
     // 1-based index of the item with the key (compared without case), 0 when none.
     [[nodiscard]] int itemIndex(const QString &key) const;
+    // A hint that an item is about to get the key: the key's place in the key table is brought
+    // into the cache while the caller does other work. Changes nothing.
+    void expectKey(const QString &key) const;
     void setItemText(int index, const QString &text);
     void setItemIcons(int index, const QString &icon, const QString &smallIcon);
     void setItemChecked(int index, bool checked);
     // Sets sub-item sub (1-based) of an item, with its report icon key.
     void setSubItem(int index, int sub, const QString &text, const QString &iconKey = {});
+    // Sets sub-item sub to a value that the sub-item's text function (setSubItemFormat) turns
+    // into its text whenever the text is read: a load keeps numbers and dates as they are and
+    // formats only what is shown. A text value is the sub-item's text as it is; Empty is no
+    // text. The text function must not fail on the values given to it.
+    void setSubItemValue(int index, int sub, lx::Variant value, const QString &iconKey = {});
+    // Sets sub-items 1 to values.size() of an item at once, as setSubItemValue one by one
+    // (values[i] is sub-item i + 1, iconKeys[i] its icon key; no icon keys: none). The values
+    // are moved out of the span. Error 35600 when there are more values than sub-items.
+    void setSubItemValues(int index, std::span<lx::Variant> values, const QStringList &iconKeys = {});
+    // How the values of sub-item sub read as text; the id names the function. Giving another id
+    // first writes the values already held as the texts the previous function gave them, so
+    // that each item keeps its text. Without a function a value reads as its plain text.
+    using TextFunction = std::function<QString(const lx::Variant &)>;
+    void setSubItemFormat(int sub, const QString &id, TextFunction textOf);
     // Text of a cell: column 1 is the item's text, column c is sub-item c - 1.
     [[nodiscard]] QString cellText(int index, int column) const;
     void clearItems();
@@ -124,19 +208,39 @@ Q_SIGNALS:
     void itemCheck(int index);
 
 private:
+    struct SubFormat
+    {
+        QString id;
+        TextFunction textOf;
+    };
     void checkItem(int index) const;
     void checkColumn(int index) const;
+    void checkSubItem(int sub) const;
+    // The sub-item's slot of a 0-based row, made room for.
+    lx::Variant &subCell(int row, int sub);
+    // Text of sub-item sub (1-based) of a 0-based row.
+    [[nodiscard]] QString subText(int row, int sub) const;
+    void setSubIcon(ListItem &it, int sub, const QString &iconKey);
     void applySort();
-    void rebuildKeys();
+
+    // The item keys, compared without case: an open-addressing table (linear probing) of rows,
+    // each slot holding the folded key's hash in its high half and the row + 1 in its low half
+    // (0: empty). A load inserts one key per item without allocating; a sort renumbers the rows
+    // in place.
+    [[nodiscard]] static std::uint32_t keyHash(const QString &key);
+    [[nodiscard]] std::size_t findKeySlot(const QString &key, std::uint32_t hash) const;  // npos-like: size()
+    void insertKey(std::uint32_t hash, int row);
+    void eraseKeySlot(std::size_t slot);
+    void clearKeys();
 
     std::vector<ColumnHeader> m_columns;
-    std::vector<ListItem> m_items;
-    // Keys hashed as plain UTF-16 text: a load inserts one key per item.
-    struct KeyHash
-    {
-        std::size_t operator()(const QString &key) const noexcept;
-    };
-    std::unordered_map<QString, int, KeyHash> m_keys;  // case-folded key -> 0-based row
+    detail::RowBlocks<ListItem, 8> m_items;
+    // Sub-item values of each item, beside m_items: row r holds sub-items 1 to the stride (one
+    // per column after the first when the item was added; Empty where not set).
+    detail::RowBlocks<lx::Variant, 6> m_cells;
+    std::vector<SubFormat> m_formats;  // [sub - 1]
+    std::vector<std::uint64_t> m_keySlots;
+    std::size_t m_keyCount = 0;
     bool m_loading = false;
     bool m_sorted = false;
     int m_sortKey = 0;

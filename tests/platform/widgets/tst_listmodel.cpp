@@ -1,0 +1,246 @@
+// Tests of the list view's item store: sub-items held as values and written by their text
+// function when read, the text kept when the function changes, columns added after the items,
+// sorting on written texts, and the key table against a plain map under many keys and changes.
+#include "platform/core/error.h"
+#include "platform/core/locale.h"
+#include "platform/widgets/listview.h"
+#include "platform/widgets/twips.h"
+
+#include <QAbstractItemModelTester>
+#include <QHash>
+#include <QtTest>
+
+#include <optional>
+#include <random>
+
+using namespace Qt::StringLiterals;
+using namespace lx::widgets;
+
+Q_DECLARE_METATYPE(lx::Variant)
+
+namespace {
+
+std::optional<int> raisedNumber(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const lx::Error &e) {
+        return e.Number();
+    }
+    return std::nullopt;
+}
+
+// A text function that shows what it was given: "<value>" for a number, failing on a negative
+// one as a format fails on a value it cannot write.
+QString bracketed(const lx::Variant &v)
+{
+    if (v.toDouble() < 0)
+        lx::raise(6, u"Overflow"_s);
+    return u"<"_s + v.toString() + u">"_s;
+}
+
+} // namespace
+
+class tst_ListModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { lx::Locale::setCurrent(QLocale(QLocale::Italian, QLocale::Italy)); }
+
+    void valueTexts_data();
+    void valueTexts();
+    void newFormatKeepsShownTexts();
+    void columnsAddedAfterItems();
+    void sortOnWrittenTexts();
+    void keyTableEqualsPlainMap_data();
+    void keyTableEqualsPlainMap();
+};
+
+void tst_ListModel::valueTexts_data()
+{
+    QTest::addColumn<lx::Variant>("value");
+    QTest::addColumn<bool>("withFunction");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("number through the function") << lx::Variant(2.5) << true << u"<2,5>"_s;
+    QTest::newRow("text is the text itself") << lx::Variant(u"2.5 m"_s) << true << u"2.5 m"_s;
+    QTest::newRow("empty is no text") << lx::Variant() << true << QString();
+    QTest::newRow("failing function shows no text") << lx::Variant(-1.0) << true << QString();
+    QTest::newRow("number without function: plain text") << lx::Variant(2.5) << false << u"2,5"_s;
+    QTest::newRow("date without function: plain text") << lx::Variant::date(45292.0) << false << u"01/01/2024"_s;
+    QTest::newRow("null without function: no text") << lx::Variant::null() << false << QString();
+}
+
+void tst_ListModel::valueTexts()
+{
+    QFETCH(lx::Variant, value);
+    QFETCH(bool, withFunction);
+    QFETCH(QString, shown);
+    ListView view;
+    ListModel &m = view.items();
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m.addColumn(u"A"_s, u"A"_s, 1500);
+    m.addColumn(u"B"_s, u"B"_s, 1500);
+    if (withFunction)
+        m.setSubItemFormat(1, u"b"_s, bracketed);
+    const int item = m.addItem(u"x"_s);
+    m.setSubItemValue(item, 1, value, u"Su"_s);
+    QCOMPARE(m.cellText(item, 2), shown);
+    QCOMPARE(m.data(m.index(0, 1)).toString(), shown);
+    QCOMPARE(m.item(item).subIcons.value(0), u"Su"_s);
+    // Beyond the sub-items set and beyond the columns.
+    QCOMPARE(raisedNumber([&] { m.setSubItemValue(item, 2, lx::Variant(1.0)); }).value_or(0), 35600);
+    QCOMPARE(raisedNumber([&] { m.setSubItemValue(2, 1, lx::Variant(1.0)); }).value_or(0), 35600);
+}
+
+void tst_ListModel::newFormatKeepsShownTexts()
+{
+    ListView view;
+    ListModel &m = view.items();
+    m.addColumn(u"A"_s, u"A"_s, 1500);
+    m.addColumn(u"B"_s, u"B"_s, 1500);
+    m.setSubItemFormat(1, u"first"_s, bracketed);
+    m.addItem(u"one"_s);
+    m.setSubItemValue(1, 1, lx::Variant(1.0));
+    // The same id keeps the function: the value is still written by it.
+    m.setSubItemFormat(1, u"first"_s, [](const lx::Variant &) { return u"never"_s; });
+    QCOMPARE(m.cellText(1, 2), u"<1>"_s);
+    // Another id: the item keeps the text it was shown with; a new item takes the new function.
+    m.setSubItemFormat(1, u"second"_s, [](const lx::Variant &v) { return u"#"_s + v.toString(); });
+    m.addItem(u"two"_s);
+    m.setSubItemValue(2, 1, lx::Variant(2.0));
+    QCOMPARE(m.cellText(1, 2), u"<1>"_s);
+    QCOMPARE(m.cellText(2, 2), u"#2"_s);
+}
+
+void tst_ListModel::columnsAddedAfterItems()
+{
+    ListView view;
+    ListModel &m = view.items();
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m.addColumn(u"A"_s, u"A"_s, 1500);
+    m.addColumn(u"B"_s, u"B"_s, 1500);
+    // Enough items for several blocks, each with its sub-item.
+    for (int i = 1; i <= 300; ++i) {
+        m.addItem(QString::number(i));
+        m.setSubItem(i, 1, u"b"_s + QString::number(i));
+    }
+    m.addColumn(u"C"_s, u"C"_s, 1500);
+    m.setSubItemValue(150, 2, lx::Variant(u"c150"_s));
+    QCOMPARE(m.cellText(150, 2), u"b150"_s);
+    QCOMPARE(m.cellText(150, 3), u"c150"_s);
+    QCOMPARE(m.cellText(300, 2), u"b300"_s);
+    QCOMPARE(m.cellText(300, 3), QString());
+    // A header inserted first: the sub-items keep their index, as in the control.
+    m.addColumn(u"Z"_s, u"Z"_s, 1500, lvwColumnLeft, 1);
+    const int item = m.addItem(u"new"_s);
+    std::vector<lx::Variant> three{lx::Variant(u"s1"_s), lx::Variant(u"s2"_s), lx::Variant(u"s3"_s)};
+    m.setSubItemValues(item, three);
+    QCOMPARE(m.cellText(item, 4), u"s3"_s);
+    QCOMPARE(m.cellText(1, 2), u"b1"_s);
+    std::vector<lx::Variant> tooMany(4, lx::Variant(u"x"_s));
+    QCOMPARE(raisedNumber([&] { m.setSubItemValues(item, tooMany); }).value_or(0), 35600);
+}
+
+void tst_ListModel::sortOnWrittenTexts()
+{
+    // Values sort by the texts their function writes (zero-padded here, so as numbers), and the
+    // keys, values and selection follow their items; a stable sort keeps equal texts in order.
+    ListView view;
+    ListModel &m = view.items();
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m.addColumn(u"A"_s, u"A"_s, 1500);
+    m.addColumn(u"N"_s, u"N"_s, 1500);
+    m.setSubItemFormat(1, u"padded"_s, [](const lx::Variant &v) { return QString::number(v.toLong()).rightJustified(6, u'0'); });
+    std::mt19937 random(13);
+    std::vector<std::pair<int, int>> expected;  // (value, insertion order)
+    m.beginLoad();
+    for (int i = 0; i < 2000; ++i) {
+        const int value = static_cast<int>(random() % 500);
+        const int item = m.addItem(u"i"_s + QString::number(i));
+        m.setSubItemValue(item, 1, lx::Variant(std::int32_t(value)));
+        m.setItemKey(item, u"K"_s + QString::number(i));
+        expected.emplace_back(value, i);
+    }
+    m.endLoad();
+    view.setSelected(m.itemIndex(u"K7"_s), true);
+    m.setSortKey(1);
+    m.setSorted(true);
+    std::stable_sort(expected.begin(), expected.end(), [](auto a, auto b) { return a.first < b.first; });
+    for (int row = 1; row <= m.itemCount(); ++row) {
+        const auto [value, order] = expected[static_cast<std::size_t>(row - 1)];
+        QCOMPARE(m.item(row).text, u"i"_s + QString::number(order));
+        QCOMPARE(m.cellText(row, 2), QString::number(value).rightJustified(6, u'0'));
+        QCOMPARE(m.itemIndex(u"k"_s + QString::number(order)), row);
+    }
+    QCOMPARE(view.selectedItem(), m.itemIndex(u"K7"_s));
+    m.setSortOrder(lvwDescending);
+    QCOMPARE(m.cellText(1, 2), QString::number(expected.back().first).rightJustified(6, u'0'));
+    QCOMPARE(m.itemIndex(u"K7"_s), view.selectedItem());
+}
+
+void tst_ListModel::keyTableEqualsPlainMap_data()
+{
+    QTest::addColumn<int>("items");
+    QTest::addColumn<int>("changes");
+    QTest::addColumn<QStringList>("alphabet");
+    QTest::newRow("few items, many changes") << 40 << 4000 << QStringList{u"a"_s, u"B"_s, u"c"_s};
+    QTest::newRow("many items, ascii") << 3000 << 20000 << QStringList{u"a"_s, u"B"_s, u"c"_s, u"D"_s, u"e"_s};
+    QTest::newRow("accented, folded") << 500 << 6000 << QStringList{u"à"_s, u"À"_s, u"é"_s, u"É"_s, u"x"_s};
+}
+
+void tst_ListModel::keyTableEqualsPlainMap()
+{
+    // Random keys are given, changed and cleared; after every change each item is found by its
+    // key in any case, and a key in use by another item is refused: as a map of the folded keys.
+    QFETCH(int, items);
+    QFETCH(int, changes);
+    QFETCH(QStringList, alphabet);
+    ListView view;
+    ListModel &m = view.items();
+    m.addColumn(u"A"_s, u"A"_s, 1500);
+    for (int i = 0; i < items; ++i)
+        m.addItem(QString::number(i));
+    QHash<QString, int> owner;           // folded key -> 1-based item
+    std::vector<QString> keyOf(static_cast<std::size_t>(items + 1));
+    std::mt19937 random(7);
+    auto randomKey = [&] {
+        QString k = u"k"_s;
+        const int len = 1 + static_cast<int>(random() % 3);
+        for (int i = 0; i < len; ++i)
+            k += alphabet.at(static_cast<int>(random() % alphabet.size()));
+        return k;
+    };
+    for (int step = 0; step < changes; ++step) {
+        const int item = 1 + static_cast<int>(random() % items);
+        const QString key = random() % 8 == 0 ? QString() : randomKey();
+        const QString folded = key.toCaseFolded();
+        const bool taken = !key.isEmpty() && owner.contains(folded) && owner.value(folded) != item;
+        const auto error = raisedNumber([&] { m.setItemKey(item, key); });
+        QCOMPARE(error.value_or(0), taken ? ErrKeyNotUnique : 0);
+        if (taken)
+            continue;
+        QString &old = keyOf[static_cast<std::size_t>(item)];
+        if (!old.isEmpty())
+            owner.remove(old.toCaseFolded());
+        old = key;
+        if (!key.isEmpty())
+            owner.insert(folded, item);
+        if (step % 97 == 0 || step == changes - 1) {
+            for (int i = 1; i <= items; ++i) {
+                const QString &k = keyOf[static_cast<std::size_t>(i)];
+                QCOMPARE(m.item(i).key, k);
+                if (!k.isEmpty()) {
+                    QCOMPARE(m.itemIndex(k), i);
+                    QCOMPARE(m.itemIndex(k.toUpper()), i);
+                }
+            }
+        }
+        QCOMPARE(m.itemIndex(key.isEmpty() ? u"kz"_s : key), key.isEmpty() ? 0 : item);
+    }
+    QCOMPARE(m.itemIndex(u"absent"_s), 0);
+    m.clearItems();
+    QCOMPARE(m.itemIndex(keyOf.back().isEmpty() ? u"ka"_s : keyOf.back()), 0);
+}
+
+QTEST_MAIN(tst_ListModel)
+#include "tst_listmodel.moc"
