@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QVarLengthArray>
 
 #include <array>
 #include <charconv>
@@ -117,8 +118,15 @@ DecimalDigits fromFloating(double v, int significant)
         return d;
     d.negative = v < 0;
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific,
-                                   significant - 1);
+    // The shortest text that reads back as v, when it has no more digits than asked for, is the
+    // value rounded to that many digits: v lies within half a unit in the last binary place of
+    // it, far less than half a step of the coarser decimal grid. Only longer texts need the
+    // (much slower) conversion to a fixed number of digits.
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+    const std::size_t shortDigits = std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)).find('e')
+        - (res.ptr - buf > 1 && buf[1] == '.' ? 1 : 0);
+    if (shortDigits > static_cast<std::size_t>(significant))
+        res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, significant - 1);
     const std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
     const std::size_t e = s.find('e');
     d.digits.push_back(s[0]);
@@ -143,12 +151,61 @@ DecimalDigits fromScaled(Decimal::Int128 mantissa, int scale)
         return d;
     d.negative = mantissa < 0;
     UInt128 m = d.negative ? -static_cast<UInt128>(mantissa) : static_cast<UInt128>(mantissa);
-    while (m > 0) {
-        d.digits.insert(d.digits.begin(), static_cast<char>('0' + static_cast<int>(m % 10)));
+    // Digits from the right into a buffer wide enough for 2^128.
+    char buf[40];
+    char *first = buf + sizeof buf;
+    while (m > UINT64_MAX) {
+        *--first = static_cast<char>('0' + static_cast<int>(m % 10));
         m /= 10;
     }
+    // The rest in 64-bit arithmetic: 128-bit division is a library call per digit.
+    for (auto u = static_cast<std::uint64_t>(m); u > 0; u /= 10)
+        *--first = static_cast<char>('0' + static_cast<int>(u % 10));
+    d.digits.assign(first, buf + sizeof buf);
     d.exponent = static_cast<int>(d.digits.size()) - scale;
     d.normalize();
+    return d;
+}
+
+// A text that is a plain decimal number under the locale (a minus, digits, at most one decimal
+// separator with digits on both sides) of at most 15 significant digits, read straight into its
+// digits. These are the digits that reading the text as a double and writing that double with 15
+// significant digits gives, since every decimal of up to 15 significant digits survives the round
+// trip through a double; a label's caption is such a text (the field's value as text) for every
+// record. nullopt for any other text.
+std::optional<DecimalDigits> plainDecimal(QStringView text, QChar decimal)
+{
+    // The length bound keeps the value far inside the range of a double.
+    if (text.isEmpty() || text.size() > 40)
+        return std::nullopt;
+    DecimalDigits d;
+    d.precision = 15;
+    qsizetype i = 0;
+    const bool negative = text[0] == u'-';
+    if (negative)
+        ++i;
+    int whole = 0;
+    int fraction = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            d.digits.push_back(static_cast<char>(c));
+            ++(point ? fraction : whole);
+        } else if (c == decimal.unicode() && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (whole == 0 || (point && fraction == 0))
+        return std::nullopt;
+    d.exponent = whole;
+    d.normalize();
+    if (d.digits.size() > 15)
+        return std::nullopt;
+    // A zero has no sign, as the double -0 reads.
+    d.negative = negative && !d.isZero();
     return d;
 }
 
@@ -172,10 +229,14 @@ std::optional<DecimalDigits> numberOf(const Variant &value)
         const Decimal dec = value.toDecimal();
         return fromScaled(dec.mantissa, dec.scale);
     }
-    case vbString:
-        if (const auto n = parseLocaleNumber(value.toString()))
+    case vbString: {
+        const QString text = value.toString();
+        if (auto plain = plainDecimal(text, Locale::decimalSeparator()))
+            return plain;
+        if (const auto n = parseLocaleNumber(text))
             return fromFloating(*n, 15);
         return std::nullopt;
+    }
     default:
         raise(err::TypeMismatch);
     }
@@ -189,10 +250,13 @@ std::optional<double> serialOf(const Variant &value)
         raise(err::TypeMismatch);
     switch (value.type()) {
     case vbEmpty: return 0.0;
-    case vbString:
-        if (IsDate(value))
-            return value.toDate();
-        return parseLocaleNumber(value.toString());
+    case vbString: {
+        // One reading: the serial that CDate gives when IsDate holds, else the text as a number.
+        const QString text = value.toString();
+        if (const auto serial = parseLocaleDate(text))
+            return serial;
+        return parseLocaleNumber(text);
+    }
     case vbError: raise(err::TypeMismatch);
     default: return value.toDouble();
     }
@@ -729,6 +793,64 @@ std::shared_ptr<const Section> parsedDateSection(const QString &text)
 
 // --- rendering -------------------------------------------------------------------------------
 
+// The text of one rendered value, assembled in place: a value's text rarely exceeds the inline
+// room, and each piece costs a copy rather than a call into QString (a table formats every cell
+// of every record).
+class TextBuffer
+{
+public:
+    void add(char16_t c) { m_text.append(c); }
+    void add(QChar c) { m_text.append(c.unicode()); }
+    void add(QLatin1Char c) { m_text.append(static_cast<char16_t>(static_cast<unsigned char>(c.toLatin1()))); }
+    void add(QStringView s) { m_text.append(s.utf16(), s.size()); }
+    void add(QLatin1StringView s)
+    {
+        const qsizetype at = m_text.size();
+        m_text.resize(at + s.size());
+        for (qsizetype i = 0; i < s.size(); ++i)
+            m_text[at + i] = static_cast<unsigned char>(s[i].toLatin1());
+    }
+    // A whole number in decimal, at least `width` digits (zeros in front).
+    void addNumber(long long v, int width = 1)
+    {
+        char digits[24];
+        int n = 0;
+        const bool negative = v < 0;
+        auto u = negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+        do {
+            digits[n++] = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        if (negative)
+            add(u'-');
+        for (int i = n; i < width; ++i)
+            add(u'0');
+        while (n > 0)
+            add(static_cast<char16_t>(digits[--n]));
+    }
+    template <typename Piece>
+    TextBuffer &operator+=(const Piece &piece)
+    {
+        add(piece);
+        return *this;
+    }
+    // Two digits for 0 to 99, as they come otherwise.
+    void addPadded2(int v)
+    {
+        if (v < 0)
+            addNumber(v);
+        else
+            addNumber(v, 2);
+    }
+    [[nodiscard]] QString toString() const
+    {
+        return QString(reinterpret_cast<const QChar *>(m_text.constData()), m_text.size());
+    }
+
+private:
+    QVarLengthArray<char16_t, 64> m_text;
+};
+
 struct Context
 {
     QChar decimal;
@@ -757,7 +879,7 @@ private:
 
 QString renderNumber(const Section &sec, DecimalDigits v, bool minus, const Context &ctx)
 {
-    QString out;
+    TextBuffer out;
     if (minus)
         out += QLatin1Char('-');
     if (!v.isZero())
@@ -865,7 +987,7 @@ QString renderNumber(const Section &sec, DecimalDigits v, bool minus, const Cont
             break;
         }
     }
-    return out;
+    return out.toString();
 }
 
 QString renderNumberPattern(const Pattern &p, DecimalDigits v, const Context &ctx)
@@ -888,21 +1010,13 @@ QString renderNumberPattern(const Pattern &p, DecimalDigits v, const Context &ct
     return renderNumber(*sec, std::move(v), minus, ctx);
 }
 
-QString pad2(int v)
-{
-    if (v < 0 || v > 99)
-        return QString::number(v);
-    const QChar digits[2] = {QChar(u'0' + v / 10), QChar(u'0' + v % 10)};
-    return QString(digits, 2);
-}
-
-void renderDate(const Section &sec, const date::Parts &p, double day, const Context &ctx, QString &out)
+void renderDate(const Section &sec, const date::Parts &p, double day, const Context &ctx, TextBuffer &out)
 {
     for (const Token &t : sec.tokens) {
         switch (t.type) {
         case Tok::Literal: out += t.text; break;
-        case Tok::Day: out += QString::number(p.day); break;
-        case Tok::Day2: out += pad2(p.day); break;
+        case Tok::Day: out.addNumber(p.day); break;
+        case Tok::Day2: out.addPadded2(p.day); break;
         case Tok::DayAbbrev: out += Locale::dayName(date::weekday(day, date::Sunday), true); break;
         case Tok::DayName: out += Locale::dayName(date::weekday(day, date::Sunday), false); break;
         case Tok::ShortDate: renderDate(*parsedDateSection(Locale::shortDatePattern()), p, day, ctx, out); break;
@@ -921,30 +1035,33 @@ void renderDate(const Section &sec, const date::Parts &p, double day, const Cont
             }
             break;
         }
-        case Tok::WeekdayNumber: out += QString::number(date::weekday(day, ctx.firstDay)); break;
-        case Tok::WeekNumber: out += QString::number(date::weekOfYear(day, ctx.firstDay, ctx.firstWeek)); break;
-        case Tok::Month: out += QString::number(p.month); break;
-        case Tok::Month2: out += pad2(p.month); break;
+        case Tok::WeekdayNumber: out.addNumber(date::weekday(day, ctx.firstDay)); break;
+        case Tok::WeekNumber: out.addNumber(date::weekOfYear(day, ctx.firstDay, ctx.firstWeek)); break;
+        case Tok::Month: out.addNumber(p.month); break;
+        case Tok::Month2: out.addPadded2(p.month); break;
         case Tok::MonthAbbrev: out += Locale::monthName(p.month, true); break;
         case Tok::MonthName: out += Locale::monthName(p.month, false); break;
-        case Tok::Quarter: out += QString::number((p.month - 1) / 3 + 1); break;
+        case Tok::Quarter: out.addNumber((p.month - 1) / 3 + 1); break;
         case Tok::DayOfYear:
-            out += QString::number(static_cast<long long>(day - date::serial(p.year, 1, 1)) + 1);
+            out.addNumber(static_cast<long long>(day - date::serial(p.year, 1, 1)) + 1);
             break;
-        case Tok::Year2: out += pad2(p.year % 100); break;
-        case Tok::Year4: out += QString::number(p.year); break;
+        case Tok::Year2: out.addPadded2(p.year % 100); break;
+        case Tok::Year4: out.addNumber(p.year); break;
         case Tok::Hour:
         case Tok::Hour2: {
             int h = p.hour;
             if (sec.twelveHour)
                 h = h % 12 == 0 ? 12 : h % 12;
-            out += t.type == Tok::Hour ? QString::number(h) : pad2(h);
+            if (t.type == Tok::Hour)
+                out.addNumber(h);
+            else
+                out.addPadded2(h);
             break;
         }
-        case Tok::Minute: out += QString::number(p.minute); break;
-        case Tok::Minute2: out += pad2(p.minute); break;
-        case Tok::Second: out += QString::number(p.second); break;
-        case Tok::Second2: out += pad2(p.second); break;
+        case Tok::Minute: out.addNumber(p.minute); break;
+        case Tok::Minute2: out.addPadded2(p.minute); break;
+        case Tok::Second: out.addNumber(p.second); break;
+        case Tok::Second2: out.addPadded2(p.second); break;
         case Tok::AmPm: out += p.hour < 12 ? t.text : t.text2; break;
         case Tok::AmPmLocale: out += p.hour < 12 ? Locale::amText() : Locale::pmText(); break;
         case Tok::DateSeparator: out += ctx.dateSeparator(); break;
@@ -958,9 +1075,9 @@ QString renderDatePattern(const Section &sec, double serial, const Context &ctx)
 {
     const date::Parts p = date::split(serial);
     const double day = date::serial(p.year, p.month, p.day);
-    QString out;
+    TextBuffer out;
     renderDate(sec, p, day, ctx, out);
-    return out;
+    return out.toString();
 }
 
 QString renderText(const Section &sec, QString text)

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -180,14 +181,16 @@ bool validDate(int y, int m, int d)
 
 std::optional<double> parseDateText(QStringView input)
 {
-    const QString text = input.toString().trimmed();
+    // Read in place: a report reads a date text for every record.
+    const QStringView text = input.trimmed();
     if (text.isEmpty())
         return std::nullopt;
     const DateTexts &texts = dateTexts();
     const QString &timeSep = texts.timeSep;
-    std::vector<int> dateNums, dateDigits;
+    const auto isSeparator = [](QChar c, const QString &sep) { return sep.size() == 1 && sep.at(0) == c; };
+    QVarLengthArray<int, 8> dateNums, dateDigits;
     std::optional<int> monthName;
-    std::vector<int> timeNums;
+    QVarLengthArray<int, 8> timeNums;
     bool am = false, pm = false;
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -195,14 +198,16 @@ std::optional<double> parseDateText(QStringView input)
         const QChar c = text.at(i);
         if (isDigit(c)) {
             qsizetype j = i;
-            while (j < n && isDigit(text.at(j)))
+            int value = 0;
+            while (j < n && isDigit(text.at(j)) && j - i <= 4) {
+                value = value * 10 + (text.at(j).unicode() - u'0');
                 ++j;
+            }
             if (j - i > 4)
                 return std::nullopt;
-            const int value = text.mid(i, j - i).toInt();
             const bool timeFollows = j < n && (text.at(j) == QLatin1Char(':') || text.mid(j).startsWith(timeSep));
             if (timeFollows || (!timeNums.empty() && timeNums.size() < 3 && i > 0
-                                && (text.at(i - 1) == QLatin1Char(':') || text.mid(0, i).endsWith(timeSep)))) {
+                                && (text.at(i - 1) == QLatin1Char(':') || text.left(i).endsWith(timeSep)))) {
                 timeNums.push_back(value);
             } else {
                 dateNums.push_back(value);
@@ -213,7 +218,7 @@ std::optional<double> parseDateText(QStringView input)
             qsizetype j = i;
             while (j < n && c.isLetter() && text.at(j).isLetter())
                 ++j;
-            const QString word = text.mid(i, j - i);
+            const QString word = text.mid(i, j - i).toString();
             if (word.compare(QLatin1String("am"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("a"), Qt::CaseInsensitive) == 0
                 || word.compare(texts.am, Qt::CaseInsensitive) == 0) {
                 am = true;
@@ -227,8 +232,8 @@ std::optional<double> parseDateText(QStringView input)
             }
             i = j;
         } else if (c.isSpace() || c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.')
-                   || c == QLatin1Char(',') || c == QLatin1Char(':') || QString(c) == timeSep
-                   || QString(c) == texts.dateSep) {
+                   || c == QLatin1Char(',') || c == QLatin1Char(':') || isSeparator(c, timeSep)
+                   || isSeparator(c, texts.dateSep)) {
             ++i;
         } else {
             return std::nullopt;
@@ -240,17 +245,22 @@ std::optional<double> parseDateText(QStringView input)
     double result = 0;
     if (!dateNums.empty() || monthName) {
         // The current year only when the text may give none (a full date always does).
-        int y = dateNums.size() == 3 && !monthName ? 0 : date::split(date::today()).year;
+        // The current year only where the text gives none (asked for then only: reading the
+        // clock costs more than the rest of the reading).
+        const auto currentYear = [] { return date::split(date::today()).year; };
+        int y = 0;
         int m = 0, d = 0;
         const QString &order = texts.order;
         if (monthName) {
             m = *monthName;
             if (dateNums.size() == 1) {
                 d = 1;
-                if (dateDigits[0] > 2 || dateNums[0] > 31)
+                if (dateDigits[0] > 2 || dateNums[0] > 31) {
                     y = windowYear(dateNums[0], dateDigits[0]);
-                else
+                } else {
+                    y = currentYear();
                     d = dateNums[0];
+                }
             } else if (dateNums.size() == 2) {
                 d = dateNums[0];
                 y = windowYear(dateNums[1], dateDigits[1]);
@@ -280,6 +290,7 @@ std::optional<double> parseDateText(QStringView input)
                     std::swap(m, d);
             }
         } else if (dateNums.size() == 2) {
+            y = currentYear();
             int a = dateNums[0], b = dateNums[1];
             if (order == QLatin1String("mdy")) {
                 m = a;
@@ -1193,6 +1204,11 @@ std::optional<double> parseLocaleNumber(QStringView input)
     if (const auto n = readLocaleNumber(input))
         return n->value;
     return std::nullopt;
+}
+
+std::optional<double> parseLocaleDate(QStringView input)
+{
+    return parseDateText(input);
 }
 
 bool IsNumeric(const Variant &v)

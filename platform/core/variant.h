@@ -249,6 +249,9 @@ inline std::size_t Array::size() const
 // Text to number under the current locale (blanks around, sign, grouping separators,
 // decimal separator, exponent, currency symbol, "&H"/"&O" prefixes). nullopt when not numeric.
 [[nodiscard]] std::optional<double> parseLocaleNumber(QStringView text);
+// Text to day serial under the current locale, as IsDate and CDate read dates. nullopt when the
+// text is not a date.
+[[nodiscard]] std::optional<double> parseLocaleDate(QStringView text);
 
 // Round half to even to a whole number.
 [[nodiscard]] double roundHalfEven(double v);
