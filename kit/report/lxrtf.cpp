@@ -7,9 +7,95 @@
 #include "platform/core/format.h"
 #include "platform/host/messages.h"
 
+#include <QMetaMethod>
+
 namespace LxKit {
 
 using namespace rtfrow;
+
+// --- Template and data fields -----------------------------------------------------------------
+
+namespace {
+
+const QString &columnName(TemplateColumn column)
+{
+    static const std::array<QString, std::size_t(TemplateColumn::Count)> names = {
+        QStringLiteral("OrderBy"),   QStringLiteral("Name"),          QStringLiteral("Index"),
+        QStringLiteral("Type"),      QStringLiteral("LeftX"),         QStringLiteral("TopY"),
+        QStringLiteral("Width"),     QStringLiteral("Height"),        QStringLiteral("FontName"),
+        QStringLiteral("FontSize"),  QStringLiteral("FontBold"),      QStringLiteral("FontItalic"),
+        QStringLiteral("FontUnderline"), QStringLiteral("Alignment"), QStringLiteral("SuperSub"),
+        QStringLiteral("ForeColor"), QStringLiteral("BackColor"),     QStringLiteral("DataField"),
+        QStringLiteral("Caption"),   QStringLiteral("Format"),        QStringLiteral("Link"),
+        QStringLiteral("Language"),  QStringLiteral("PageBeforeAfter"),
+    };
+    return names[std::size_t(column)];
+}
+
+} // namespace
+
+lx::Variant TemplateRows::value(TemplateColumn column) const
+{
+    if (m_pos >= 0 && std::size_t(m_pos) < m_kept.size()) {
+        if (const std::optional<lx::Variant> &v = m_kept[std::size_t(m_pos)][std::size_t(column)])
+            return *v;
+    }
+    std::optional<lx::db::Field> &f = m_fields[std::size_t(column)];
+    if (!f)
+        f = need(m_rs).Fields(columnName(column));
+    lx::Variant v = f->Value();
+    if (m_pos >= 0) {
+        if (std::size_t(m_pos) >= m_kept.size())
+            m_kept.resize(std::size_t(m_pos) + 1);
+        m_kept[std::size_t(m_pos)][std::size_t(column)] = v;
+    }
+    return v;
+}
+
+void TemplateRows::moveFirst()
+{
+    m_pos = -1;
+    need(m_rs).MoveFirst();
+    m_pos = m_tracking ? 0 : -1;
+}
+
+void TemplateRows::moveNext()
+{
+    const int pos = m_pos;
+    m_pos = -1;
+    need(m_rs).MoveNext();
+    m_pos = pos < 0 ? -1 : pos + 1;
+}
+
+bool DataFields::value(const RsPtr &rs, const QString &name, lx::Variant &out)
+{
+    if (!rs || !rs->isOpen() || rs->Eof())
+        return false;
+    if (rs != m_rs) {
+        m_fields.clear();
+        m_rs = rs;
+    }
+    for (const auto &[fieldName, field] : m_fields) {
+        if (fieldName == name) {
+            if (!field)
+                return false;
+            out = field->Value();
+            return true;
+        }
+    }
+    std::optional<lx::db::Field> field;
+    try {
+        field = rs->Fields(name);
+    } catch (const lx::Error &e) {
+        if (e.Number() != lx::db::dberr::ItemNotFound)
+            throw;
+    }
+    m_fields.emplace_back(name, field);
+    if (!field)
+        return false;
+    out = field->Value();
+    return true;
+}
 
 LxRTF::LxRTF(QObject *parent)
     : QObject(parent)
@@ -23,6 +109,8 @@ LxRTF::~LxRTF() = default;
 
 int LxRTF::answer(const lx::Error &error, const QString &routine)
 {
+    // The host's code runs from here on (the event, a box): it may change the font map.
+    d->fontNumbers.clear();
     const QString text = QLatin1Char('[') + routine + QStringLiteral("] ") + error.Description();
     qint16 result = -1;
     Q_EMIT Error(text, error.Number(), result);
@@ -105,6 +193,7 @@ QString LxRTF::fontTable()
     QString out;
     run.run([&] { out = rtf::fontTable(); });
     run.run([&] {
+        d->fontNumbers.clear();
         if (!d->fontMap)
             d->fontMap = std::make_shared<lx::Collection>();
         // Emptied in place, last item first: a host's collection handed over with FontTblSet
@@ -167,6 +256,7 @@ void LxRTF::PageAfter()
 
 void LxRTF::FontTblSet(CollectionPtr &colTable)
 {
+    d->fontNumbers.clear();
     d->fontMap = colTable;
 }
 
@@ -177,44 +267,70 @@ QString LxRTF::Long2Hex(qint32 vlngVal, qint16 vintLen) const
 
 // --- Character format and text ----------------------------------------------------------------
 
-QString LxRTF::font(const RsPtr &row)
+QString LxRTF::font(const TemplateRows &row)
 {
     lx::StepRunner run = steps(QStringLiteral("Font"));
     // A font that the map does not know, an empty or a null name: font 0, without a report.
     int fontNumber = 0;
     try {
-        if (d->fontMap) {
-            const lx::Variant name = field(row, QStringLiteral("FontName"));
-            fontNumber = d->fontMap->Item(lx::Variant(name.toString().left(5))).toLong();
-        }
+        if (d->fontMap)
+            fontNumber = d->fontNumber(row.value(TemplateColumn::FontName).toString().left(5));
     } catch (...) {
         fontNumber = 0;
     }
-    QString out = QStringLiteral("\\f") + QString::number(fontNumber);
-    run.run([&] { out += QStringLiteral("\\fs") + QString::number(field(row, QStringLiteral("FontSize")).toInteger()); });
-    run.run([&] { out += field(row, QStringLiteral("FontBold")).toBool() ? QStringLiteral("\\b") : QStringLiteral("\\b0"); });
-    run.run([&] { out += field(row, QStringLiteral("FontItalic")).toBool() ? QStringLiteral("\\i") : QStringLiteral("\\i0"); });
+    QString out;
+    out.reserve(48);
+    out += QLatin1StringView("\\f");
+    out += QString::number(fontNumber);
+    // The words after the font number depend on the row alone (the font map may change between
+    // labels, the row's values do not).
+    if (const QString *kept = row.keptFormat()) {
+        out += *kept;
+        return out;
+    }
+    const qsizetype wordsStart = out.size();
     run.run([&] {
-        out += field(row, QStringLiteral("FontUnderline")).toBool() ? QStringLiteral("\\ul") : QStringLiteral("\\ul0");
+        const QString size = QString::number(row.value(TemplateColumn::FontSize).toInteger());
+        out += QLatin1StringView("\\fs");
+        out += size;
+    });
+    run.run([&] { out += row.value(TemplateColumn::FontBold).toBool() ? QLatin1StringView("\\b") : QLatin1StringView("\\b0"); });
+    run.run([&] { out += row.value(TemplateColumn::FontItalic).toBool() ? QLatin1StringView("\\i") : QLatin1StringView("\\i0"); });
+    run.run([&] {
+        out += row.value(TemplateColumn::FontUnderline).toBool() ? QLatin1StringView("\\ul") : QLatin1StringView("\\ul0");
     });
     run.run([&] {
-        const qint32 superSub = longField(row, QStringLiteral("SuperSub"));
+        const qint32 superSub = row.longValue(TemplateColumn::SuperSub);
         if (superSub & 1)
-            out += QStringLiteral("\\super");
+            out += QLatin1StringView("\\super");
         if (superSub & 2)
-            out += QStringLiteral("\\sub");
+            out += QLatin1StringView("\\sub");
     });
     run.run([&] {
-        const auto color = static_cast<quint32>(longField(row, QStringLiteral("ForeColor")));
-        out += QStringLiteral("\\cf") + QString::number(rtf::colorIndex(color));
+        const auto color = static_cast<quint32>(row.longValue(TemplateColumn::ForeColor));
+        const QString index = QString::number(rtf::colorIndex(color));
+        out += QLatin1StringView("\\cf");
+        out += index;
     });
     // The blank ends the control words even when a step above was skipped.
-    return out + QLatin1Char(' ');
+    out += QLatin1Char(' ');
+    // A row whose reading failed is read (and its failures reported) again next time.
+    if (run.failures() == 0)
+        row.keepFormat(out.mid(wordsStart));
+    return out;
 }
 
-QString LxRTF::plainFont(const RsPtr &row, bool tab)
+void LxRTF::connectNotify(const QMetaMethod &signal)
 {
-    return (tab ? QStringLiteral("\\plain\\tab") : QStringLiteral("\\plain")) + font(row);
+    if (!signal.isValid() || signal == QMetaMethod::fromSignal(&LxRTF::OnGroup)
+        || signal == QMetaMethod::fromSignal(&LxRTF::OnText) || signal == QMetaMethod::fromSignal(&LxRTF::OnPicBox))
+        d->rowsShown = true;
+    if (!signal.isValid() || signal != QMetaMethod::fromSignal(&LxRTF::Error)) {
+        d->hostEvents = true;
+        d->keepFontNumbers = false;
+        d->fontNumbers.clear();
+    }
+    QObject::connectNotify(signal);
 }
 
 QString LxRTF::paragraph(const QString &text)
@@ -233,10 +349,14 @@ QString LxRTF::formatStr(const lx::Variant &value, const QString &format)
     // one by one under the report-and-ask pattern (a table formats every cell of every record).
     try {
         QString text = format.isEmpty() ? value.toString() : lx::format(value, format);
+        // Plain printable text (no NUL, no character below 32) without a blank at either end is
+        // the cell's text as it is: NullTrim, trimTrailing and escapeText leave it unchanged.
+        if (rtf::isPlainText(text) && (text.isEmpty() || (text.front() != QLatin1Char(' ') && text.back() != QLatin1Char(' '))))
+            return text;
         if (!text.isEmpty()
             && (text.front() == QLatin1Char(' ') || text.back() == QLatin1Char(' ') || text.contains(QChar(0))))
             text = d->lib().NullTrim(lx::Variant(text));
-        return rtf::escapeText(rtf::trimTrailing(text));
+        return rtf::escapeText(rtf::trimTrailing(std::move(text)));
     } catch (...) {
     }
     lx::StepRunner run = steps(QStringLiteral("FormatStr"));

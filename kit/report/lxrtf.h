@@ -26,6 +26,8 @@ class Surface;
 
 namespace LxKit {
 
+class TemplateRows;
+
 // A shared collection: the font map a host lends the writer.
 using CollectionPtr = std::shared_ptr<lx::Collection>;
 
@@ -129,6 +131,9 @@ Q_SIGNALS:
     // A failing step: vstrRoutine is "[" routine "] " description; rintResult comes in as -1.
     void Error(const QString &vstrRoutine, qint32 vlngErrore, qint16 &rintResult);
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+
 private:
     struct Private;
     std::unique_ptr<Private> const d;
@@ -144,14 +149,15 @@ private:
     QString infoProp(const QString &subject);
     QString paperProp(bool portrait, qint32 width, qint32 height, qint32 left, qint32 right, qint32 top,
                       qint32 bottom, bool firstPage);
-    QString font(const RsPtr &row);
-    QString plainFont(const RsPtr &row, bool tab);
+    QString font(const TemplateRows &row);
     QString paragraph(const QString &text);
     QString formatStr(const lx::Variant &value, const QString &format);
 
     // Banded reports.
-    QString group(const QString &key, const QString &section, RsPtr &data, lx::Variant *memory);
-    QString textParag(RsPtr row, RsPtr &data, qint32 closingHeight);
+    QString group(const QString &key, const QString &section, RsPtr &data, lx::Variant *memory,
+                  TemplateRows *kept = nullptr);
+    TemplateRows &keptSection(const QString &key, const QString &section);
+    QString textParag(const TemplateRows *row, RsPtr &data, qint32 closingHeight);
     QString shapeLine(const RsPtr &row);
     QString pageHeadFoot(const QString &key, RsPtr &data, bool footer);
 };

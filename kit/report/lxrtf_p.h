@@ -12,10 +12,130 @@
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace LxKit {
+
+// The columns of table Report that the writer reads.
+enum class TemplateColumn : int {
+    OrderBy, Name, Index, Type, LeftX, TopY, Width, Height, FontName, FontSize, FontBold, FontItalic,
+    FontUnderline, Alignment, SuperSub, ForeColor, BackColor, DataField, Caption, Format, Link, Language,
+    PageBeforeAfter, Count
+};
+
+// Template rows whose columns are looked up by name once: every read gives the value of the
+// recordset's current row, as a read by name would (a report reads some twenty columns of each
+// label for every data record). A column that the table lacks is looked up again at each read
+// and raises the same error 3265 each time.
+//
+// The rows of a snapshot opened with reset(rs, true) and moved only through moveFirst and
+// moveNext have a known position: the values read there are kept per row, as a snapshot's rows
+// do not change, and read again from memory. A host that is handed the rows may move them:
+// lostPosition() then sends the reads to the recordset until the next moveFirst.
+class TemplateRows
+{
+public:
+    TemplateRows() = default;
+    explicit TemplateRows(RsPtr rs) : m_rs(std::move(rs)) {}
+
+    [[nodiscard]] const RsPtr &rs() const { return m_rs; }
+    // Another recordset (or none): the columns are looked up afresh. `atFirstRow` tells that rs
+    // is a snapshot just opened, standing on its first row (followed when tracking is on).
+    void reset(RsPtr rs, bool atFirstRow = false)
+    {
+        m_rs = std::move(rs);
+        for (auto &f : m_fields)
+            f.reset();
+        m_kept.clear();
+        m_formats.clear();
+        m_pos = atFirstRow && m_tracking ? 0 : -1;
+    }
+    // Whether the position is followed at all: not while a host can be handed the rows.
+    void setTracking(bool on)
+    {
+        m_tracking = on;
+        if (!on)
+            m_pos = -1;
+    }
+    // The writer's own moves, which keep the position known (errors as the recordset's).
+    void moveFirst();
+    void moveNext();
+    void lostPosition() const { m_pos = -1; }
+    // An open recordset without rows (a kept section that has none).
+    [[nodiscard]] bool knownEmpty() const { return m_rs && m_rs->isOpen() && m_rs->BOF() && m_rs->Eof(); }
+
+    // The character format words that follow the font number, kept for the current row when its
+    // reading had no failure; null when there are none.
+    [[nodiscard]] const QString *keptFormat() const
+    {
+        return m_pos >= 0 && std::size_t(m_pos) < m_formats.size() && !m_formats[std::size_t(m_pos)].isNull()
+            ? &m_formats[std::size_t(m_pos)]
+            : nullptr;
+    }
+    void keepFormat(const QString &words) const
+    {
+        if (m_pos < 0)
+            return;
+        if (std::size_t(m_pos) >= m_formats.size())
+            m_formats.resize(std::size_t(m_pos) + 1);
+        m_formats[std::size_t(m_pos)] = words;
+    }
+
+    // The column's value in the current row. Errors: 91 without a recordset, 3265 for a missing
+    // column, 3021 without a current row.
+    [[nodiscard]] lx::Variant value(TemplateColumn column) const;
+    // A text column: Null reads as the empty text.
+    [[nodiscard]] QString text(TemplateColumn column) const
+    {
+        const lx::Variant v = value(column);
+        return v.isNull() ? QString() : v.toString();
+    }
+    // A 32-bit column (error 94 for Null, 13 for text that is not a number).
+    [[nodiscard]] qint32 longValue(TemplateColumn column) const { return value(column).toLong(); }
+    // A 32-bit column read where the writer takes 0 for a value that cannot be read.
+    [[nodiscard]] qint32 longOr0(TemplateColumn column) const
+    {
+        try {
+            return longValue(column);
+        } catch (...) {
+            return 0;
+        }
+    }
+
+private:
+    using RowValues = std::array<std::optional<lx::Variant>, std::size_t(TemplateColumn::Count)>;
+
+    RsPtr m_rs;
+    mutable std::array<std::optional<lx::db::Field>, std::size_t(TemplateColumn::Count)> m_fields;
+    mutable std::vector<RowValues> m_kept;  // by row position, the values read so far
+    mutable std::vector<QString> m_formats; // by row position, the character format words
+    mutable int m_pos = -1;                 // the current row's position; -1 when not known
+    bool m_tracking = false;
+};
+
+// The fields of a data recordset that labels and group headers read, looked up by name once per
+// recordset.
+class DataFields
+{
+public:
+    // The value of a data field when the record has it: false without a recordset, without a
+    // current record or without such a field.
+    bool value(const RsPtr &rs, const QString &name, lx::Variant &out);
+    void clear()
+    {
+        m_rs.reset();
+        m_fields.clear();
+    }
+
+private:
+    RsPtr m_rs;  // the recordset the fields belong to (held, so that its address stays its own)
+    std::vector<std::pair<QString, std::optional<lx::db::Field>>> m_fields;  // nullopt: no such field
+};
 
 struct LxRTF::Private
 {
@@ -28,8 +148,41 @@ struct LxRTF::Private
     // While a banded report runs, the template rows of each section it has read (a snapshot,
     // moved back to its first row at every use): a report reads each section's template once,
     // not once per data record.
-    std::map<QString, RsPtr> sectionRows;
+    std::map<QString, TemplateRows> sectionRows;
     bool cacheSections = false;
+    // A host has connected to an event that hands it the template rows (OnGroup, OnText,
+    // OnPicBox): it may move them, so their values are always read from the recordset.
+    bool rowsShown = false;
+    // A host has connected to an event that runs its code while a report is written (every event
+    // but Error, whose failures the writer handles itself).
+    bool hostEvents = false;
+
+    // While a report runs without host code, the font numbers looked up in the font map, by
+    // five-letter key: the map changes only when host code runs (an event or a message box,
+    // which empties this).
+    std::vector<std::pair<QString, int>> fontNumbers;
+    bool keepFontNumbers = false;
+    // The number of a font in the map; 0 for a key that the map lacks or an item that is not a
+    // number.
+    int fontNumber(const QString &key)
+    {
+        if (keepFontNumbers) {
+            for (const auto &[k, n] : fontNumbers)
+                if (k == key)
+                    return n;
+        }
+        int n = 0;
+        try {
+            n = fontMap->Item(lx::Variant(key)).toLong();
+        } catch (...) {
+            n = 0;
+        }
+        if (keepFontNumbers)
+            fontNumbers.emplace_back(key, n);
+        return n;
+    }
+    // The data fields read by the labels and group headers of the report running.
+    DataFields dataFields;
 
     // The text line being assembled from template items; kept across calls for the object's life.
     struct LineState
@@ -91,22 +244,6 @@ inline qint32 longFieldOr0(const RsPtr &rs, const QString &name)
         n = 0;
     }
     return n;
-}
-
-// The value of a data field when the record has it: false without a recordset, without a
-// current record or without such a field.
-inline bool dataValue(const RsPtr &rs, const QString &name, lx::Variant &out)
-{
-    if (!rs || !rs->isOpen() || rs->Eof())
-        return false;
-    try {
-        out = rs->Fields(name).Value();
-    } catch (const lx::Error &e) {
-        if (e.Number() == lx::db::dberr::ItemNotFound)
-            return false;
-        throw;
-    }
-    return true;
 }
 
 // A key inside a quoted SQL literal: quotes doubled.

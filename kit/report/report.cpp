@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace LxKit {
 
@@ -40,13 +41,13 @@ bool isBlank(const lx::Variant &v)
 
 // The group rule: a section prints at the first record and whenever its group field changes;
 // records without the field (or with it null) count as one group, the empty text.
-bool groupPrints(const QString &groupField, const RsPtr &data, lx::Variant &memory)
+bool groupPrints(const QString &groupField, const RsPtr &data, lx::Variant &memory, DataFields &fields)
 {
     if (groupField.isEmpty())
         return false;
     const bool fresh = memory.isEmpty() || memory.isNull();
     lx::Variant current;
-    if (!dataValue(data, groupField, current) || current.isNull()) {
+    if (!fields.value(data, groupField, current) || current.isNull()) {
         memory = lx::Variant(QString());
         return fresh;
     }
@@ -76,14 +77,27 @@ QString LxRTF::Report(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QString
     {
         LxRTF::Private *d;
         bool outer;
-        explicit SectionCache(LxRTF::Private *p) : d(p), outer(!p->cacheSections) { d->cacheSections = true; }
+        explicit SectionCache(LxRTF::Private *p) : d(p), outer(!p->cacheSections)
+        {
+            d->cacheSections = true;
+            if (outer) {
+                d->fontNumbers.clear();
+                d->keepFontNumbers = !d->hostEvents;
+            }
+        }
         ~SectionCache()
         {
             if (!outer)
                 return;
-            for (auto &entry : d->sectionRows)
-                closeQuietly(entry.second);
+            for (auto &entry : d->sectionRows) {
+                RsPtr rows = entry.second.rs();
+                entry.second.reset(nullptr);
+                closeQuietly(rows);
+            }
             d->sectionRows.clear();
+            d->dataFields.clear();
+            d->fontNumbers.clear();
+            d->keepFontNumbers = false;
             d->cacheSections = false;
         }
     } cache(d.get());
@@ -109,18 +123,30 @@ QString LxRTF::Report(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QString
         run.run([&] { head += group(vstrKeyRpt, SecReportHeader, data, nullptr); });
 
         // One pass: the group headers, the body and the group footers for the record in rs.
+        // The sections of a pass and their kept template rows, found once.
         std::array<QString, GroupLevels> headSections;
         std::array<QString, GroupLevels> footSections;
+        std::array<TemplateRows *, GroupLevels> headKept{};
+        std::array<TemplateRows *, GroupLevels> footKept{};
         for (int n = 0; n < GroupLevels; ++n) {
-            headSections[std::size_t(n)] = QStringLiteral("GrpH") + QString::number(n);
-            footSections[std::size_t(n)] = QStringLiteral("GrpF") + QString::number(n);
+            const auto i = std::size_t(n);
+            headSections[i] = QStringLiteral("GrpH") + QString::number(n);
+            footSections[i] = QStringLiteral("GrpF") + QString::number(n);
+            headKept[i] = &keptSection(vstrKeyRpt, headSections[i]);
+            footKept[i] = &keptSection(vstrKeyRpt, footSections[i]);
         }
+        TemplateRows *bodyKept = &keptSection(vstrKeyRpt, SecBody);
         auto pass = [&](RsPtr &rs) {
-            for (int n = 0; n < GroupLevels; ++n)
-                run.run([&] { body += group(vstrKeyRpt, headSections[std::size_t(n)], rs, &headMemory[std::size_t(n)]); });
-            run.run([&] { body += group(vstrKeyRpt, SecBody, rs, nullptr); });
-            for (int n = 0; n < GroupLevels; ++n)
-                run.run([&] { body += group(vstrKeyRpt, footSections[std::size_t(n)], rs, &footMemory[std::size_t(n)]); });
+            // A kept section without rows prints nothing: it is passed over without a call.
+            auto section = [&](const QString &name, lx::Variant *memory, TemplateRows *kept) {
+                if (!kept->knownEmpty())
+                    run.run([&] { body += group(vstrKeyRpt, name, rs, memory, kept); });
+            };
+            for (std::size_t n = 0; n < GroupLevels; ++n)
+                section(headSections[n], &headMemory[n], headKept[n]);
+            section(SecBody, nullptr, bodyKept);
+            for (std::size_t n = 0; n < GroupLevels; ++n)
+                section(footSections[n], &footMemory[n], footKept[n]);
         };
 
         int extraPasses = 1;
@@ -153,14 +179,41 @@ QString LxRTF::Report(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QString
     return result;
 }
 
-QString LxRTF::group(const QString &key, const QString &section, RsPtr &data, lx::Variant *memory)
+TemplateRows &LxRTF::keptSection(const QString &key, const QString &section)
+{
+    return d->sectionRows[key + QChar(0x1F) + section];
+}
+
+QString LxRTF::group(const QString &key, const QString &section, RsPtr &data, lx::Variant *memory, TemplateRows *kept)
 {
     lx::StepRunner run = steps(QStringLiteral("Group"));
     RsPtr rows;
+    // The reader of rows: the kept section's, or this call's own for rows read afresh (or
+    // handed back changed by the host).
+    std::optional<TemplateRows> own;
+    TemplateRows *reader = nullptr;
+    auto readOwn = [&] {
+        if (own)
+            own->reset(rows);
+        else
+            own.emplace(rows);
+        reader = &*own;
+    };
+    auto follow = [&] {
+        if (rows != reader->rs())
+            readOwn();
+    };
     QString text;
     const bool cached = d->cacheSections;
+    if (cached && !kept)
+        kept = &keptSection(key, section);
+    // The kept rows' values are read from memory only while no host can be handed the rows
+    // (and move them).
+    if (kept)
+        kept->setTracking(!d->rowsShown);
     // Kept rows stay open for the next record; others are closed here.
     auto release = [&] {
+        own.reset();
         if (cached)
             rows.reset();
         else
@@ -174,15 +227,16 @@ QString LxRTF::group(const QString &key, const QString &section, RsPtr &data, lx
         };
         run.run([&] {
             if (cached) {
-                RsPtr &kept = d->sectionRows[key + QChar(0x1F) + section];
-                if (!kept)
-                    kept = openSnapshot(d->database, sql());
-                else if (!(kept->BOF() && kept->Eof()))
-                    kept->MoveFirst();
-                rows = kept;
+                if (!kept->rs())
+                    kept->reset(openSnapshot(d->database, sql()), true);
+                else if (!(kept->rs()->BOF() && kept->rs()->Eof()))
+                    kept->moveFirst();
+                rows = kept->rs();
+                reader = kept;
             } else {
                 closeQuietly(rows);
                 rows = openRows(d->database, sql());
+                readOwn();
             }
             found = !rows->Eof();
         });
@@ -196,31 +250,34 @@ QString LxRTF::group(const QString &key, const QString &section, RsPtr &data, lx
         qint32 closingHeight = 0;
         QString groupField;
         bool headerRow = false;
-        run.run([&] { headerRow = longField(rows, QStringLiteral("OrderBy")) == 0; });
+        run.run([&] { headerRow = reader->longValue(TemplateColumn::OrderBy) == 0; });
         if (headerRow) {
             bool leftOut = false;
             run.run([&] {
-                leftOut = data && longFieldOr0(rows, QStringLiteral("Alignment")) == 1 && data->BOF() && data->Eof();
+                leftOut = data && reader->longOr0(TemplateColumn::Alignment) == 1 && data->BOF() && data->Eof();
             });
             if (leftOut) {
                 release();
                 return {};
             }
             run.run([&] {
-                const qint32 flags = longField(rows, QStringLiteral("PageBeforeAfter"));
+                const qint32 flags = reader->longValue(TemplateColumn::PageBeforeAfter);
                 pageBefore = (flags & 1) != 0;
                 pageAfter = (flags & 2) != 0;
             });
-            closingHeight = longFieldOr0(rows, QStringLiteral("Height"));
-            run.run([&] { groupField = textField(rows, QStringLiteral("DataField")); });
+            closingHeight = reader->longOr0(TemplateColumn::Height);
+            run.run([&] { groupField = reader->text(TemplateColumn::DataField); });
             run.run([&] { Q_EMIT OnGroup(rows, data, section, pageBefore); });
+            if (d->rowsShown)
+                reader->lostPosition();
+            follow();
         }
 
         bool prints = true;
         if (section.startsWith(QLatin1String("Grp"))) {
             prints = false;
             lx::Variant scratch;
-            run.run([&] { prints = groupPrints(groupField, data, memory ? *memory : scratch); });
+            run.run([&] { prints = groupPrints(groupField, data, memory ? *memory : scratch, d->dataFields); });
         }
 
         if (prints) {
@@ -230,12 +287,12 @@ QString LxRTF::group(const QString &key, const QString &section, RsPtr &data, lx
                 if (!run.run([&] { more = !rows->Eof(); }) || !more)
                     break;
                 QString type;
-                run.run([&] { type = textField(rows, QStringLiteral("Type")); });
+                run.run([&] { type = reader->text(TemplateColumn::Type); });
                 if (type == QLatin1String("Label") || type == QLatin1String("Picture"))
-                    run.run([&] { text += textParag(rows, data, 0); });
+                    run.run([&] { text += textParag(reader, data, 0); });
                 else if (type == QLatin1String("Line"))
                     run.run([&] { shapes += shapeLine(rows); });
-                if (!run.run([&] { rows->MoveNext(); }))
+                if (!run.run([&] { reader->moveNext(); }))
                     break;
             }
             run.run([&] { text += textParag(nullptr, data, closingHeight); });
@@ -256,23 +313,33 @@ QString LxRTF::group(const QString &key, const QString &section, RsPtr &data, lx
     return text;
 }
 
-QString LxRTF::textParag(RsPtr row, RsPtr &data, qint32 closingHeight)
+QString LxRTF::textParag(const TemplateRows *rowReader, RsPtr &data, qint32 closingHeight)
 {
     lx::StepRunner run = steps(QStringLiteral("TextParag"));
     Private::LineState &line = d->line;
     QString out;
+    // The template row; the host's events may hand back another one, read from then on.
+    RsPtr row = rowReader ? rowReader->rs() : RsPtr();
+    std::optional<TemplateRows> own;
+    const TemplateRows *reader = rowReader;
+    auto follow = [&] {
+        if (row != reader->rs()) {
+            own.emplace(row);
+            reader = &*own;
+        }
+    };
 
     QString type;
     qint32 top = 0, height = 0, left = 0, width = 0, alignment = 0;
     bool newLine = true;
     if (row) {
-        run.run([&] { type = textField(row, QStringLiteral("Type")); });
-        run.run([&] { top = longField(row, QStringLiteral("TopY")); });
-        run.run([&] { height = longField(row, QStringLiteral("Height")); });
-        run.run([&] { left = longField(row, QStringLiteral("LeftX")); });
-        run.run([&] { width = longField(row, QStringLiteral("Width")); });
+        run.run([&] { type = reader->text(TemplateColumn::Type); });
+        run.run([&] { top = reader->longValue(TemplateColumn::TopY); });
+        run.run([&] { height = reader->longValue(TemplateColumn::Height); });
+        run.run([&] { left = reader->longValue(TemplateColumn::LeftX); });
+        run.run([&] { width = reader->longValue(TemplateColumn::Width); });
         if (type == QLatin1String("Label"))
-            run.run([&] { alignment = longField(row, QStringLiteral("Alignment")); });
+            run.run([&] { alignment = reader->longValue(TemplateColumn::Alignment); });
         const qint64 bottom = qint64(top) + height;
         newLine = std::abs(double(line.Bottom) - double(bottom)) > height / 2.0;
     }
@@ -286,7 +353,14 @@ QString LxRTF::textParag(RsPtr row, RsPtr &data, qint32 closingHeight)
             const qint64 after = qint64(closingHeight) - line.Bottom;
             if (after > 0)
                 s += QStringLiteral("\\sa") + QString::number(after);
-            out += s + line.Tabs + rtf::CrLf + QLatin1Char('{') + line.Text + QStringLiteral("\\par}") + rtf::CrLf;
+            out.reserve(out.size() + s.size() + line.Tabs.size() + line.Text.size() + 10);
+            out += s;
+            out += line.Tabs;
+            out += rtf::CrLf;
+            out += QLatin1Char('{');
+            out += line.Text;
+            out += QLatin1StringView("\\par}");
+            out += rtf::CrLf;
         });
         line.Text.clear();
         line.LineHeight = 0;
@@ -315,7 +389,7 @@ QString LxRTF::textParag(RsPtr row, RsPtr &data, qint32 closingHeight)
 
     if (isLabel) {
         run.run([&] {
-            const auto h = static_cast<qint32>(lx::roundHalfEven(11.5 * field(row, QStringLiteral("FontSize")).toDouble()));
+            const auto h = static_cast<qint32>(lx::roundHalfEven(11.5 * reader->value(TemplateColumn::FontSize).toDouble()));
             line.LineHeight = std::max(line.LineHeight, h);
         });
         switch (alignment) {
@@ -331,7 +405,7 @@ QString LxRTF::textParag(RsPtr row, RsPtr &data, qint32 closingHeight)
         }
 
         QString name;
-        run.run([&] { name = textField(row, QStringLiteral("Name")); });
+        run.run([&] { name = reader->text(TemplateColumn::Name); });
         QString piece;
         if (name.compare(QLatin1String("lblPage"), Qt::CaseInsensitive) == 0) {
             piece = rtf::fieldPage();
@@ -339,33 +413,45 @@ QString LxRTF::textParag(RsPtr row, RsPtr &data, qint32 closingHeight)
             piece = rtf::fieldNumPages();
         } else {
             QString dataField, link, format;
-            run.run([&] { dataField = textField(row, QStringLiteral("DataField")); });
-            run.run([&] { link = textField(row, QStringLiteral("Link")); });
+            run.run([&] { dataField = reader->text(TemplateColumn::DataField); });
+            run.run([&] { link = reader->text(TemplateColumn::Link); });
             lx::Variant caption{QString()};
             if (dataField.isEmpty()) {
-                run.run([&] { caption = lx::Variant(textField(row, QStringLiteral("Caption"))); });
-                const qint32 language = longFieldOr0(row, QStringLiteral("Language"));
+                run.run([&] { caption = lx::Variant(reader->text(TemplateColumn::Caption)); });
+                const qint32 language = reader->longOr0(TemplateColumn::Language);
                 if (language > 0)
                     run.run([&] { Q_EMIT OnTrasl(language, caption); });
-                if (!link.isEmpty() || isBlank(caption))
+                if (!link.isEmpty() || isBlank(caption)) {
                     run.run([&] { Q_EMIT OnText(row, data, caption); });
+                    reader->lostPosition();
+                }
             } else {
                 run.run([&] {
                     lx::Variant v;
-                    if (dataValue(data, dataField, v) && !v.isNull()) {
+                    if (d->dataFields.value(data, dataField, v) && !v.isNull()) {
                         caption = lx::Variant(v.toString());
-                        if (!link.isEmpty())
+                        if (!link.isEmpty()) {
                             Q_EMIT OnText(row, data, caption);
+                            reader->lostPosition();
+                        }
                     }
                 });
             }
-            run.run([&] { format = textField(row, QStringLiteral("Format")); });
+            follow();
+            run.run([&] { format = reader->text(TemplateColumn::Format); });
             run.run([&] { piece = formatStr(caption, format); });
         }
-        run.run([&] { line.Text += plainFont(row, tab) + piece; });
+        run.run([&] {
+            const QString f = font(*reader);
+            line.Text += tab ? QLatin1StringView("\\plain\\tab") : QLatin1StringView("\\plain");
+            line.Text += f;
+            line.Text += piece;
+        });
     } else if (isPicture) {
         QString picture;
         run.run([&] { picture = PictureDraw(row, data); });
+        reader->lostPosition();
+        follow();
         if (!picture.isEmpty()) {
             line.LineHeight = std::max(line.LineHeight, height);
             if (tab) {

@@ -144,6 +144,23 @@ QString trimTrailing(QString text)
     return text;
 }
 
+bool isPlainText(QStringView text)
+{
+    // The printable ASCII characters that escapeText writes unchanged.
+    static constexpr auto plain = [] {
+        std::array<bool, 128> t{};
+        for (int c = 32; c < 128; ++c)
+            t[std::size_t(c)] = c != '{' && c != '}' && c != '\\' && c != '\'' && c != '"';
+        return t;
+    }();
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c >= 128 || !plain[c])
+            return false;
+    }
+    return true;
+}
+
 void appendUnicode(QString &out, char16_t unit)
 {
     // "\uN" takes a signed 16-bit number; the "?" after it is the one fallback byte that "\uc1"
@@ -157,11 +174,7 @@ QString escapeText(const QString &text)
 {
     static const char hex[] = "0123456789ABCDEF";
     // Most texts need no change: plain printable ASCII without the special characters.
-    const bool plain = std::all_of(text.begin(), text.end(), [](QChar qc) {
-        const char16_t c = qc.unicode();
-        return c >= 32 && c < 128 && c != u'{' && c != u'}' && c != u'\\' && c != u'\'' && c != u'"';
-    });
-    if (plain)
+    if (isPlainText(text))
         return text;
     QString out;
     out.reserve(text.size() + 8);

@@ -52,6 +52,9 @@ struct FontEntry
 // (their Windows-1252 byte), characters the code page lacks "\uN?" for each UTF-16 unit (N the
 // unit as a signed 16-bit number, "?" the fallback of "\uc1"), other codes below 32 removed.
 [[nodiscard]] LXKIT_EXPORT QString escapeText(const QString &text);
+// Whether escapeText returns the text unchanged: printable ASCII (32 to 127) without braces,
+// backslash, apostrophe and double quote.
+[[nodiscard]] LXKIT_EXPORT bool isPlainText(QStringView text);
 // Appends "\uN?" for one UTF-16 unit.
 LXKIT_EXPORT void appendUnicode(QString &out, char16_t unit);
 

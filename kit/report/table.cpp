@@ -6,6 +6,7 @@
 #include "kit/report/rtftext_p.h"
 #include "platform/core/failure.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,44 @@ struct Cell
     qint32 back = 0;
 };
 
+// Appends the many small pieces of a table's rows to its text: each piece is one copy into room
+// that grows by doubling (QString's own append costs a call and a capacity check per piece).
+// The text has its true length again when the appender ends.
+class Appender
+{
+public:
+    explicit Appender(QString &text) : m_text(text), m_size(text.size()), m_data(text.data()) {}
+    ~Appender() { m_text.truncate(m_size); }
+    Appender(const Appender &) = delete;
+    Appender &operator=(const Appender &) = delete;
+
+    void add(QStringView piece)
+    {
+        const qsizetype n = piece.size();
+        if (m_text.size() - m_size < n)
+            grow(n);
+        std::copy_n(piece.data(), n, m_data + m_size);
+        m_size += n;
+    }
+    void add(QChar c)
+    {
+        if (m_text.size() == m_size)
+            grow(1);
+        m_data[m_size++] = c;
+    }
+
+private:
+    void grow(qsizetype n)
+    {
+        m_text.resize(std::max(m_size + n, 2 * m_text.size() + 4096));
+        m_data = m_text.data();
+    }
+
+    QString &m_text;
+    qsizetype m_size;
+    QChar *m_data;
+};
+
 void closeQuietly(RsPtr &rs)
 {
     if (rs)
@@ -42,6 +81,7 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
 {
     lx::StepRunner run = steps(QStringLiteral("TableParag"));
     RsPtr rows;
+    TemplateRows templ;
     RsPtr data;
     // The output starts with the table's opening brace so that the whole table need not be copied
     // to wrap it; the early results (nothing, or the title alone) leave the brace out.
@@ -53,6 +93,7 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
             closeQuietly(rows);
             rows = openRows(d->database, QStringLiteral("SELECT * FROM Report WHERE Report='") + sqlText(vstrKeyRpt)
                                              + QStringLiteral("' ORDER BY OrderBy"));
+            templ.reset(rows);
             if (rows->Eof())
                 missingTemplate(vstrKeyRpt);
             found = true;
@@ -65,6 +106,7 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
         };
         auto next = [&] { return run.run([&] { need(rows).MoveNext(); }); };
         auto finish = [&](const QString &result) {
+            templ.reset(nullptr);
             closeQuietly(rows);
             closeQuietly(data);
             return result;
@@ -86,7 +128,7 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
 
         QString type = rowType();
         if (type == QLatin1String("Label")) {
-            run.run([&] { out += textParag(rows, data, 0); });
+            run.run([&] { out += textParag(&templ, data, 0); });
             next();
             type = rowType();
         }
@@ -143,7 +185,7 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
                     run.run([&] { cell->format = textField(rows, QStringLiteral("Format")); });
                 }
                 run.run([&] { cell->code = longField(rows, QStringLiteral("Alignment")); });
-                run.run([&] { cell->font = font(rows); });
+                run.run([&] { cell->font = font(templ); });
                 run.run([&] { cell->back = longField(rows, QStringLiteral("BackColor")); });
             }
             if (!next())
@@ -192,44 +234,47 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
         const QString rowEnd = QStringLiteral("\\row") + rtf::CrLf;
 
         int records = 0;
-        if (data) {
-            for (;;) {
-                bool more = false;
-                if (!run.run([&] { more = !data->Eof(); }) || !more)
-                    break;
-                for (std::size_t v = 0; v < visible.size(); ++v) {
-                    const Cell &c = cols[visible[v]];
-                    lx::Variant value{QString()};
-                    if (c.text.isEmpty()) {
-                        run.run([&] { Q_EMIT OnColumn(vstrKeyRpt, c.name, data, value); });
-                    } else {
-                        run.run([&] {
-                            if (!fields[v])
-                                fields[v] = data->Fields(c.text);
-                            value = fields[v]->Value();
-                        });
+        {
+            Appender rowsOut(out);
+            if (data) {
+                for (;;) {
+                    bool more = false;
+                    if (!run.run([&] { more = !data->Eof(); }) || !more)
+                        break;
+                    for (std::size_t v = 0; v < visible.size(); ++v) {
+                        const Cell &c = cols[visible[v]];
+                        lx::Variant value{QString()};
+                        if (c.text.isEmpty()) {
+                            run.run([&] { Q_EMIT OnColumn(vstrKeyRpt, c.name, data, value); });
+                        } else {
+                            run.run([&] {
+                                if (!fields[v])
+                                    fields[v] = data->Fields(c.text);
+                                value = fields[v]->Value();
+                            });
+                        }
+                        QString text;
+                        run.run([&] { text = formatStr(value, c.format); });
+                        rowsOut.add(cellStart[v]);
+                        rowsOut.add(text);
+                        rowsOut.add(cellEnd);
                     }
-                    QString text;
-                    run.run([&] { text = formatStr(value, c.format); });
-                    out += cellStart[v];
-                    out += text;
-                    out += cellEnd;
+                    rowsOut.add(rowEnd);
+                    ++records;
+                    if (!run.run([&] { data->MoveNext(); }))
+                        break;
                 }
-                out += rowEnd;
-                ++records;
-                if (!run.run([&] { data->MoveNext(); }))
-                    break;
             }
-        }
 
-        const int emptyRows = vintForceItem >= 0 ? vintForceItem : std::abs(int(vintForceItem)) - records;
-        for (int r = 0; r < emptyRows; ++r) {
-            for (std::size_t v = 0; v < visible.size(); ++v) {
-                out += cellStart[v];
-                out += QLatin1Char(' ');
-                out += cellEnd;
+            const int emptyRows = vintForceItem >= 0 ? vintForceItem : std::abs(int(vintForceItem)) - records;
+            for (int r = 0; r < emptyRows; ++r) {
+                for (std::size_t v = 0; v < visible.size(); ++v) {
+                    rowsOut.add(cellStart[v]);
+                    rowsOut.add(QLatin1Char(' '));
+                    rowsOut.add(cellEnd);
+                }
+                rowsOut.add(rowEnd);
             }
-            out += rowEnd;
         }
 
         out += QLatin1Char('}');
@@ -240,6 +285,7 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
         d->started = true;
         return finish(out);
     } catch (...) {
+        templ.reset(nullptr);
         closeQuietly(rows);
         closeQuietly(data);
         throw;
