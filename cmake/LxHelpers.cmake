@@ -35,11 +35,18 @@ function(lx_add_module target alias)
   lx_target_defaults(${target})
 endfunction()
 
-# A Qt Test executable registered with CTest, run headless under a pinned environment.
+# A Qt Test executable registered with CTest, run headless under a pinned environment; built from
+# name.cpp, or from SOURCE (one source built twice) with compile DEFINITIONS.
 function(lx_add_test name)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
-  add_executable(${name} ${name}.cpp)
+  cmake_parse_arguments(T "" "SOURCE" "LIBS;DEFINITIONS" ${ARGN})
+  if(NOT T_SOURCE)
+    set(T_SOURCE ${name}.cpp)
+  endif()
+  add_executable(${name} ${T_SOURCE})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  if(T_DEFINITIONS)
+    target_compile_definitions(${name} PRIVATE ${T_DEFINITIONS})
+  endif()
   lx_target_defaults(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

@@ -1,5 +1,5 @@
-// lxkit db: runs one Jet SQL statement on a database file, creates databases and shows the
-// SQLite text a Jet statement becomes.
+// lxkit db: runs one Jet SQL statement on a database file or a PostgreSQL server (an ODBC connect
+// text in place of the file), creates databases and shows the SQL text a Jet statement becomes.
 #include "cli.h"
 
 #include "platform/core/cnumber.h"
@@ -95,7 +95,7 @@ void printLine(const QString &line)
 int cmdDb(Args &args)
 {
     QString file, password, sql, translate, runFile;
-    bool readOnly = false, exclusive = false, create = false, translateOnly = false;
+    bool readOnly = false, exclusive = false, create = false, translateOnly = false, serverDialect = false;
     while (!args.atEnd()) {
         const QString a = args.take();
         if (a == QLatin1String("--password"))
@@ -108,6 +108,8 @@ int cmdDb(Args &args)
             create = true;
         else if (a == QLatin1String("--translate"))
             translateOnly = true;
+        else if (a == QLatin1String("--postgresql"))
+            serverDialect = true;
         else if (a == QLatin1String("--run"))
             runFile = args.value(a);
         else if (a.startsWith(QLatin1String("--")))
@@ -125,12 +127,19 @@ int cmdDb(Args &args)
         if (translateOnly) {
             if (sql.isEmpty())
                 throw UsageError(QStringLiteral("--translate expects SQL"));
-            printLine(lx::db::translateJet(sql));
+            printLine(serverDialect ? lx::db::translateJet(sql, lx::db::SqlTarget::PostgreSQL) : lx::db::translateJet(sql));
             return 0;
         }
+        if (serverDialect)
+            throw UsageError(QStringLiteral("--postgresql goes with --translate"));
         if (file.isEmpty())
             throw UsageError(QStringLiteral("expects a database FILE"));
-        auto ws = lx::db::Engine::instance().Workspaces(lx::Variant(std::int32_t{0}));
+        // "ODBC;DRIVER={PostgreSQL};SERVER=...": a connection through an ODBC-direct workspace.
+        const bool server = file.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive);
+        if (server && (create || exclusive))
+            throw UsageError(QStringLiteral("--create and --exclusive are for database files"));
+        auto ws = server ? lx::db::Engine::instance().CreateWorkspace(QStringLiteral("lxkit"), QString(), QString(), lx::db::dbUseODBC)
+                         : lx::db::Engine::instance().Workspaces(lx::Variant(std::int32_t{0}));
         if (create) {
             if (!sql.isEmpty())
                 throw UsageError(QStringLiteral("--create takes no SQL"));
@@ -140,7 +149,8 @@ int cmdDb(Args &args)
         if (sql.isEmpty() == runFile.isEmpty())
             throw UsageError(QStringLiteral("expects SQL or --run SCRIPT"));
         const QString connect = password.isEmpty() ? QString() : QStringLiteral(";") + lx::db::connectAttribute(QStringLiteral("PWD"), password);
-        auto db = ws->OpenDatabase(file, exclusive, readOnly, connect);
+        auto db = server ? ws->OpenConnection(QString(), 0, readOnly, file + QLatin1Char(';') + connect)
+                         : ws->OpenDatabase(file, exclusive, readOnly, connect);
         if (!runFile.isEmpty()) {
             // A script of statements runs in one transaction: all of it or nothing.
             QFile f(runFile);

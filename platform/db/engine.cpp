@@ -3,6 +3,7 @@
 #include "platform/core/cnumber.h"
 #include "platform/core/datetime.h"
 
+#include "platform/db/engine_p.h"
 #include "platform/db/jetfunctions.h"
 #include "platform/db/jetsql.h"
 
@@ -11,6 +12,7 @@
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -19,14 +21,18 @@
 
 namespace lx::db {
 
-namespace {
-
+namespace detail {
 const QString SrcDatabase = QStringLiteral("DAO.Database");
 const QString SrcWorkspace = QStringLiteral("DAO.Workspace");
 const QString SrcRecordset = QStringLiteral("DAO.Recordset");
 const QString SrcField = QStringLiteral("DAO.Field");
 const QString SrcTableDef = QStringLiteral("DAO.TableDef");
 const QString SrcEngine = QStringLiteral("DAO.DBEngine");
+} // namespace detail
+
+using namespace detail;
+
+namespace {
 
 // The private table holding a database password's salt and derived key.
 const char *const SecurityTable = "lx_security";
@@ -187,6 +193,10 @@ QString cText(const unsigned char *p, int bytes)
     return QString::fromUtf8(reinterpret_cast<const char *>(p), bytes);
 }
 
+} // namespace
+
+namespace detail {
+
 Variant bytesVariant(const void *data, int size)
 {
     Variant v = Variant::array(vbByte, {Array::Bounds{0, size - 1}});
@@ -243,6 +253,10 @@ bool parseIsoDateBytes(const unsigned char *text, int size, double *serial)
     *serial = days < 0 ? static_cast<double>(days) - fraction : static_cast<double>(days) + fraction;
     return true;
 }
+
+} // namespace detail
+
+namespace {
 
 // The general conversions of appendColumn: the stored value raw (of SQLite storage class
 // storage) to the field's kind, or raw itself when it does not fit.
@@ -637,6 +651,9 @@ std::shared_ptr<Database> Workspace::OpenConnection(const QString &name, int opt
             engine.fail(dberr::OdbcFailed, QStringLiteral("Errore di connessione ODBC: origini dati (DSN) non supportate."), SrcWorkspace);
     }
     Q_UNUSED(odbc);
+    static const QRegularExpression server(QStringLiteral(R"(^PostgreSQL( (Unicode|ANSI))?$)"), QRegularExpression::CaseInsensitiveOption);
+    if (server.match(driver.trimmed()).hasMatch())
+        return openServer(parseConnect(connect), readOnly);
     static const QRegularExpression known(QStringLiteral(R"(^(Microsoft Access Driver \(\*\.mdb(, \*\.accdb)?\)|Lx SQLite|SQLite3 ODBC Driver)$)"),
                                           QRegularExpression::CaseInsensitiveOption);
     if (!known.match(driver.trimmed()).hasMatch())
@@ -751,6 +768,14 @@ Database::~Database()
 
 void Database::Close()
 {
+    if (m_pg) {
+        // Ending the connection ends (rolls back) a transaction left open.
+        PQfinish(m_pg);
+        m_pg = nullptr;
+        m_transDepth = 0;
+        m_catalog.reset();
+        return;
+    }
     if (!m_db)
         return;
     if (m_transDepth > 0)
@@ -763,7 +788,7 @@ void Database::Close()
 
 void Database::checkOpen() const
 {
-    if (!m_db)
+    if (!m_db && !m_pg)
         Engine::instance().fail(dberr::ObjectClosed, QStringLiteral("Oggetto non valido o non più impostato: il database '%1' è chiuso.").arg(m_name), SrcDatabase);
 }
 
@@ -800,6 +825,10 @@ sqlite3_stmt *Database::prepare(const QString &jetSql, const QString &source)
 
 void Database::exec(const QString &sqliteSql, const QString &source)
 {
+    if (m_pg) {
+        serverExec(sqliteSql, source);
+        return;
+    }
     checkOpen();
     char *msg = nullptr;
     const int rc = sqlite3_exec(m_db, sqliteSql.toUtf8().constData(), nullptr, nullptr, &msg);
@@ -827,6 +856,14 @@ void Database::Execute(const QString &sql)
         Engine::instance().fail(3034, QStringLiteral("La transazione è stata annullata dopo un errore: "
                                                      "annullarla (Rollback) prima di scrivere ancora."),
                                 SrcDatabase);
+    if (m_pg) {
+        PGresult *res = serverRun(sql, SrcDatabase, false);
+        const StatementKind kind = statementKind(sql);
+        const bool dml = kind == StatementKind::Insert || kind == StatementKind::Update || kind == StatementKind::Delete;
+        m_affected = dml ? QByteArray(PQcmdTuples(res)).toInt() : 0;
+        PQclear(res);
+        return;
+    }
     sqlite3_stmt *stmt = prepare(sql, SrcDatabase);
     if (sqlite3_column_count(stmt) > 0) {
         sqlite3_finalize(stmt);
@@ -870,6 +907,8 @@ QStringList Database::firstColumn(const char *sql) const
 
 QStringList Database::tableNames() const
 {
+    if (m_pg)
+        return const_cast<Database *>(this)->catalog().names;
     return firstColumn("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
                        "AND name NOT LIKE 'lx\\_%' ESCAPE '\\' ORDER BY name");
 }
@@ -889,6 +928,10 @@ std::shared_ptr<TableDef> Database::TableDefs(const QString &name)
 // means as part of the transaction must not run on its own.
 bool Database::transactionLost()
 {
+    // On a server a statement fails under its own savepoint; the transaction is lost only with
+    // the connection, and then commit fails on its own.
+    if (m_pg)
+        return false;
     if (m_transDepth > 0 && m_db && sqlite3_get_autocommit(m_db)) {
         m_transDepth = 0;
         m_lost = true;
@@ -937,6 +980,9 @@ void Database::rollback()
 // stored as -1, so that "= True", "= -1" and "<> 0" find the same rows.
 void Database::ensureYesNoRules()
 {
+    // A server's Yes/No domain keeps the values as written.
+    if (m_pg)
+        return;
     const QStringList tables = firstColumn("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
                                            "AND name NOT LIKE 'lx\\_%' ESCAPE '\\' AND sql NOT LIKE '%WITHOUT ROWID%'");
     for (const QString &table : tables) {
@@ -972,6 +1018,8 @@ std::shared_ptr<FieldDef> TableDef::CreateField(const QString &name, int type, i
 std::vector<std::shared_ptr<FieldDef>> TableDef::fields() const
 {
     m_db->checkOpen();
+    if (m_db->isServer())
+        return serverFields();
     std::vector<std::shared_ptr<FieldDef>> out;
     sqlite3_stmt *stmt = nullptr;
     const QByteArray sql = QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(m_name)).toUtf8();
@@ -1020,6 +1068,10 @@ void TableDef::AppendField(const FieldDef &field)
     for (const auto &f : fields())
         if (f->Name().compare(field.Name(), Qt::CaseInsensitive) == 0)
             Engine::instance().fail(3191, QStringLiteral("Impossibile definire il campo '%1' più di una volta.").arg(field.Name()), SrcTableDef);
+    if (m_db->isServer()) {
+        serverAppendField(field);
+        return;
+    }
     QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quoteIdent(m_name), quoteIdent(field.Name()),
                                                                        sqliteColumnType(field.Type(), field.Size()));
     if (!field.DefaultValue.isEmpty() && !field.DefaultValue.isNull()) {
@@ -1071,6 +1123,10 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString &sql, int type)
     , m_type(type)
     , m_sql(sql)
 {
+    if (m_db->isServer()) {
+        openServer(sql);
+        return;
+    }
     m_stmt = m_db->prepare(sql, SrcDatabase);
     const int cols = sqlite3_column_count(m_stmt);
     if (cols == 0) {
@@ -1134,10 +1190,14 @@ Recordset::~Recordset()
 {
     if (m_stmt)
         sqlite3_finalize(m_stmt);
+    if (m_res)
+        closeServer();
 }
 
 bool Recordset::step()
 {
+    if (m_res)
+        return serverStep();
     if (!m_stmt) {
         m_rows.clear();
         m_eof = true;
@@ -1161,6 +1221,10 @@ bool Recordset::step()
 
 void Recordset::readRow(std::vector<Variant> &cells)
 {
+    if (m_res) {
+        serverRow(cells);
+        return;
+    }
     const std::size_t cols = m_names.size();
     for (std::size_t i = 0; i < cols; ++i) {
         appendColumn(cells, m_stmt, static_cast<int>(i), m_types[i]);
@@ -1381,6 +1445,8 @@ void Recordset::Close()
     if (m_stmt)
         sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
+    if (m_res)
+        closeServer();
     m_rows.clear();
     m_open = false;
 }

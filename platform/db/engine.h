@@ -1,6 +1,7 @@
-// lx::db: the database engine the components use, over SQLite. Workspaces, databases and
-// connections, recordsets with their fields, table definitions, and the engine's error list,
-// with the Jet field type codes and error numbers; every SQL text is Jet dialect (jetsql.h).
+// lx::db: the database engine the components use, over SQLite files and PostgreSQL servers.
+// Workspaces, databases and connections, recordsets with their fields, table definitions, and the
+// engine's error list, with the Jet field type codes and error numbers; every SQL text is Jet
+// dialect (jetsql.h), translated for the back end it runs on.
 #pragma once
 
 #include "platform/core/error.h"
@@ -15,6 +16,8 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct pg_conn;
+struct pg_result;
 
 namespace lx::db {
 
@@ -48,6 +51,9 @@ inline constexpr int NotADatabase = 3343;
 inline constexpr int RequiredField = 3314;
 inline constexpr int OutOfMemory = 3035;
 inline constexpr int ZeroLength = 3315;
+inline constexpr int OdbcCallFailed = 3146;
+inline constexpr int NoPermission = 3033;
+inline constexpr int TypeMismatch = 3464;
 }
 
 class Database;
@@ -119,6 +125,10 @@ private:
     friend class Database;
     friend class Field;
     Recordset(std::shared_ptr<Database> db, const QString &sql, int type);
+    void openServer(const QString &sql);  // the PostgreSQL side of the constructor
+    bool serverStep();
+    void serverRow(std::vector<Variant> &cells);
+    void closeServer();
     void fetch();                        // forward-only: steps to the next row
     bool step();                         // forward-only: steps the statement; false at the end
     void readRow(std::vector<Variant> &cells);  // appends the statement's row
@@ -128,6 +138,8 @@ private:
 
     std::shared_ptr<Database> m_db;
     sqlite3_stmt *m_stmt = nullptr;
+    pg_result *m_res = nullptr;   // a server's result, read row by row (forward-only)
+    int m_resRow = -1;            // its current row
     int m_type;
     bool m_open = true;
     QStringList m_names;
@@ -174,6 +186,8 @@ private:
     friend class Database;
     TableDef(std::shared_ptr<Database> db, QString name) : m_db(std::move(db)), m_name(std::move(name)) {}
     [[nodiscard]] std::vector<std::shared_ptr<FieldDef>> fields() const;
+    [[nodiscard]] std::vector<std::shared_ptr<FieldDef>> serverFields() const;
+    void serverAppendField(const FieldDef &field);
     std::shared_ptr<Database> m_db;
     QString m_name;
 };
@@ -184,8 +198,11 @@ class Database : public Object, public std::enable_shared_from_this<Database>
 public:
     ~Database() override;
 
-    // The full file name the database was opened with.
+    // The full file name the database was opened with; for a server, the connect text without
+    // its password.
     [[nodiscard]] QString Name() const { return m_name; }
+    // Whether this is a connection to a PostgreSQL server (else a SQLite file).
+    [[nodiscard]] bool isServer() const { return m_pg != nullptr; }
     [[nodiscard]] bool isConnection() const { return m_connection; }
     [[nodiscard]] bool readOnly() const { return m_readOnly; }
 
@@ -199,22 +216,35 @@ public:
     // Names of the user's tables; the engine's error when the list cannot be read.
     [[nodiscard]] QStringList tableNames() const;
     void Close();
-    [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
+    [[nodiscard]] bool isOpen() const { return m_db != nullptr || m_pg != nullptr; }
 
     // Transactions (used by the workspace, which spans its databases).
     void begin();
     void commit();
     void rollback();
 
-    // The SQLite handle (for benchmarks and the engine's own helpers).
+    // The SQLite handle (for benchmarks and the engine's own helpers); null on a server.
     [[nodiscard]] sqlite3 *handle() const { return m_db; }
+    // The libpq connection of a server (for benchmarks and tests); null on a file.
+    [[nodiscard]] pg_conn *serverHandle() const { return m_pg; }
+
+    // The Jet types and display names of a server's tables (the engine's own).
+    struct Catalog;
 
 private:
     friend class Workspace;
     friend class Recordset;
     friend class TableDef;
     Database(sqlite3 *db, QString name, bool readOnly, bool connection);
+    Database(pg_conn *pg, QString name, bool readOnly);
     void checkOpen() const;
+    // Server side: runs a translated statement (inside a transaction, under a savepoint so that a
+    // failed statement leaves the transaction usable, as on a file); the engine's error on failure.
+    pg_result *serverRun(const QString &jetSql, const QString &source, bool query);
+    void serverExec(const QString &sql, const QString &source);
+    void serverFail(pg_result *res, const QString &sql, const QString &source);
+    // The server's catalog, read once and again after DDL.
+    const Catalog &catalog();
     // Prepares a Jet statement; errors mapped to the engine's numbers.
     sqlite3_stmt *prepare(const QString &jetSql, const QString &source);
     void exec(const QString &sqliteSql, const QString &source);
@@ -224,7 +254,9 @@ private:
     // The first column of every row of a query on the schema; the engine's error on failure.
     [[nodiscard]] QStringList firstColumn(const char *sql) const;
 
-    sqlite3 *m_db;
+    sqlite3 *m_db = nullptr;
+    pg_conn *m_pg = nullptr;
+    std::shared_ptr<Catalog> m_catalog;
     QString m_name;
     bool m_readOnly;
     bool m_connection;
@@ -245,7 +277,10 @@ public:
     // user, 3343 not a database.
     [[nodiscard]] std::shared_ptr<Database> OpenDatabase(const QString &file, bool exclusive = false,
                                                          bool readOnly = false, const QString &connect = {});
-    // Opens the file named by an ODBC connect text ("ODBC;DRIVER={...};DBQ=file;UID=..;PWD=..;").
+    // Opens the file named by an ODBC connect text ("ODBC;DRIVER={...};DBQ=file;UID=..;PWD=..;"),
+    // or, with DRIVER={PostgreSQL}, a connection to a PostgreSQL server: SERVER (host name, address
+    // or socket folder), PORT, DATABASE, UID, PWD, and the TLS settings SSLMODE, SSLROOTCERT,
+    // SSLCERT, SSLKEY, SSLCRL passed through. Error 3151 when the server refuses the connection.
     [[nodiscard]] std::shared_ptr<Database> OpenConnection(const QString &name, int options, bool readOnly,
                                                            const QString &connect);
     // Creates a new database file, optionally protected by a password. Error 3204 when the
@@ -262,6 +297,7 @@ private:
     Workspace(QString name, QString user, int type) : m_name(std::move(name)), m_user(std::move(user)), m_type(type) {}
     std::shared_ptr<Database> open(const QString &file, bool exclusive, bool readOnly, const QString &password,
                                    bool connection);
+    std::shared_ptr<Database> openServer(const QList<QPair<QString, QString>> &attributes, bool readOnly);
     void track(const std::shared_ptr<Database> &db);
 
     QString m_name;

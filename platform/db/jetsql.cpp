@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringList>
+#include <cmath>
 #include <vector>
 
 namespace lx::db {
@@ -16,6 +18,7 @@ struct Tok
     enum Kind { Word, Name, String, Number, Punct, Group } kind = Word;
     QString text;  // SQLite text of the token (strings already quoted with ')
     QString ws;    // white space before the token
+    QString orig;  // a bracketed name as written (the text may be folded for the server)
     [[nodiscard]] QString upper() const { return kind == Word ? text.toUpper() : QString(); }
     [[nodiscard]] bool is(const char *word) const { return kind == Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
     [[nodiscard]] bool punct(const char *p) const { return kind == Punct && text == QLatin1String(p); }
@@ -136,7 +139,7 @@ bool readRadixLiteral(const QString &sql, qsizetype &i, QString *text)
     return true;
 }
 
-Toks tokenize(const QString &sql)
+Toks tokenize(const QString &sql, bool pg)
 {
     Toks out;
     qsizetype i = 0;
@@ -213,6 +216,9 @@ Toks tokenize(const QString &sql)
                 throw SyntaxError(QStringLiteral("data non terminata"));
             t.kind = Tok::String;
             t.text = quoteString(isoDateText(parseJetDate(sql.mid(i + 1, end - i - 1))));
+            // The server has a date type: the literal is one of its timestamps.
+            if (pg)
+                t.text = QStringLiteral("TIMESTAMP ") + t.text;
             i = end + 1;
         } else if (c == QLatin1Char('[') || c == QLatin1Char('`')) {
             const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : QLatin1Char('`');
@@ -221,6 +227,11 @@ Toks tokenize(const QString &sql)
                 throw SyntaxError(QStringLiteral("nome non terminato"));
             t.kind = Tok::Name;
             QString name = sql.mid(i + 1, end - i - 1);
+            // Names on the server are kept in lower case (as it folds plain names): Jet names
+            // ignore case, so [Name], NAME and name are one column there too.
+            t.orig = name;
+            if (pg)
+                name = name.toLower();
             name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
             t.text = QLatin1Char('"') + name + QLatin1Char('"');
             i = end + 1;
@@ -350,9 +361,31 @@ bool isSqliteOnlyKeyword(const QString &upper)
     return words.contains(upper);
 }
 
-QString quoteName(const QString &name)
+// PostgreSQL's reserved words that Jet allows as plain names: written quoted on the server.
+bool isServerOnlyKeyword(const QString &upper)
 {
-    QString n = name;
+    static const QSet<QString> words = {
+        QStringLiteral("USER"), QStringLiteral("ANALYSE"), QStringLiteral("ANALYZE"), QStringLiteral("BOTH"),
+        QStringLiteral("LEADING"), QStringLiteral("TRAILING"), QStringLiteral("ONLY"), QStringLiteral("PLACING"),
+        QStringLiteral("SYMMETRIC"), QStringLiteral("VARIADIC"), QStringLiteral("FETCH"), QStringLiteral("CAST"),
+        QStringLiteral("COLUMN"), QStringLiteral("CURRENT_ROLE"), QStringLiteral("SESSION_USER"), QStringLiteral("CURRENT_USER"),
+        QStringLiteral("LATERAL"), QStringLiteral("ARRAY"), QStringLiteral("ASYMMETRIC"), QStringLiteral("DO"),
+        QStringLiteral("FOREIGN"), QStringLiteral("GRANT"), QStringLiteral("INITIALLY"), QStringLiteral("LOCALTIME"),
+        QStringLiteral("LOCALTIMESTAMP"), QStringLiteral("REFERENCES"), QStringLiteral("SOME"), QStringLiteral("ANY"),
+        QStringLiteral("CURRENT_DATE"), QStringLiteral("CURRENT_TIME"), QStringLiteral("CURRENT_TIMESTAMP"),
+        QStringLiteral("CURRENT_CATALOG"), QStringLiteral("CURRENT_SCHEMA"), QStringLiteral("OFFSET"), QStringLiteral("LIMIT"),
+        QStringLiteral("RETURNING"), QStringLiteral("WINDOW"), QStringLiteral("COLLATE"), QStringLiteral("DEFERRABLE"),
+        QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"), QStringLiteral("USING"), QStringLiteral("TO"),
+        QStringLiteral("CHECK"), QStringLiteral("DEFAULT"), QStringLiteral("ISNULL"), QStringLiteral("NOTNULL"),
+        QStringLiteral("OVERLAPS"), QStringLiteral("SIMILAR"), QStringLiteral("ILIKE"), QStringLiteral("VERBOSE"),
+        QStringLiteral("FREEZE"), QStringLiteral("CONCURRENTLY"), QStringLiteral("TABLESAMPLE"), QStringLiteral("AUTHORIZATION"),
+        QStringLiteral("BINARY"), QStringLiteral("COLLATION")};
+    return words.contains(upper);
+}
+
+QString quoteName(const QString &name, bool pg = false)
+{
+    QString n = pg ? name.toLower() : name;
     n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
@@ -400,7 +433,8 @@ Op binaryOp(const Tok &t)
 class OperandParser
 {
 public:
-    OperandParser(const Toks &toks, std::size_t begin, std::size_t end) : m_toks(toks), m_p(begin), m_begin(begin), m_end(end) {}
+    OperandParser(const Toks &toks, std::size_t begin, std::size_t end, bool pg)
+        : m_toks(toks), m_p(begin), m_begin(begin), m_end(end), m_pg(pg) {}
 
     void run(Toks &out)
     {
@@ -422,7 +456,7 @@ public:
             Tok r;
             r.kind = o.kind;
             r.ws = o.ws;
-            r.text = o.finish();
+            r.text = o.finish(m_pg);
             out.push_back(std::move(r));
         }
     }
@@ -435,10 +469,16 @@ private:
         QString ws;
         QStringList cat;  // the operands of a & chain, joined at the end
 
-        QString finish()
+        QString finish(bool pg)
         {
             if (!cat.isEmpty()) {
-                text = QStringLiteral("jet_cat(") + cat.join(QStringLiteral(", ")) + QLatin1Char(')');
+                if (pg) {
+                    // The server's jet_cat takes texts: each operand becomes its Jet text first.
+                    for (QString &c : cat)
+                        c = QStringLiteral("pg_temp.jet_text(") + c + QLatin1Char(')');
+                }
+                text = (pg ? QStringLiteral("pg_temp.jet_cat(") : QStringLiteral("jet_cat(")) + cat.join(QStringLiteral(", "))
+                    + QLatin1Char(')');
                 cat.clear();
             }
             return text;
@@ -457,7 +497,7 @@ private:
             ++m_p;
             // Left-associative: the right operand binds only tighter operators.
             Operand rhs = parse(precedence(op) + 1);
-            lhs = combine(op, std::move(lhs), std::move(rhs));
+            lhs = combine(op, std::move(lhs), std::move(rhs), m_pg);
         }
         return lhs;
     }
@@ -472,7 +512,7 @@ private:
                 o.ws = sign.ws;
                 return o;
             }
-            QString inner = o.finish();
+            QString inner = o.finish(m_pg);
             if (inner.startsWith(QLatin1Char('-')) || inner.startsWith(QLatin1Char('+')))
                 inner = QLatin1Char('(') + inner + QLatin1Char(')');
             return Operand{QLatin1Char('-') + inner, Tok::Group, sign.ws, {}};
@@ -502,19 +542,19 @@ private:
         return o;
     }
 
-    static Operand combine(Op op, Operand lhs, Operand rhs)
+    static Operand combine(Op op, Operand lhs, Operand rhs, bool m_pg)
     {
         const QString ws = lhs.ws;
         if (op == Op::Cat) {
             if (lhs.cat.isEmpty())
-                lhs.cat << lhs.finish();
-            lhs.cat << rhs.finish();
+                lhs.cat << lhs.finish(m_pg);
+            lhs.cat << rhs.finish(m_pg);
             lhs.kind = Tok::Group;
             return lhs;
         }
-        const QString a = lhs.finish(), b = rhs.finish();
+        const QString a = lhs.finish(m_pg), b = rhs.finish(m_pg);
         auto call = [&](const char *name) {
-            return Operand{QLatin1String(name) + QLatin1Char('(') + a + QStringLiteral(", ") + b + QLatin1Char(')'), Tok::Group, ws, {}};
+            return Operand{(m_pg ? QStringLiteral("pg_temp.") : QString()) + QLatin1String(name) + QLatin1Char('(') + a + QStringLiteral(", ") + b + QLatin1Char(')'), Tok::Group, ws, {}};
         };
         switch (op) {
         case Op::Pow: return call("jet_pow");
@@ -557,15 +597,22 @@ private:
     std::size_t m_p;
     std::size_t m_begin;
     std::size_t m_end;
+    bool m_pg;
     int m_depth = 0;
 };
 
 class Translator
 {
 public:
+    explicit Translator(bool pg) : m_pg(pg) {}
+
+    // Statements to run after a server's DDL: the names as the statement spelled them, kept as
+    // comments (the server keeps names in lower case).
+    QStringList after;
+
     QString run(const QString &sql)
     {
-        Toks toks = tokenize(sql);
+        Toks toks = tokenize(sql, m_pg);
         if (toks.empty())
             return QString();
         const QString first = toks.front().upper();
@@ -607,8 +654,18 @@ private:
                 if (!out.empty() && out.back().kind == Tok::Word && (jetFunction || !isBoundary(out.back()))
                     && !out.back().is("TOP") && !out.back().is("MOD")) {
                     Tok &fn = out.back();
+                    const bool clock = jetFunction && inner.empty() && (fn.is("NOW") || fn.is("DATE"));
+                    if (m_pg && clock) {
+                        // Now() and Date() are the client's clock, as on a file: the server's
+                        // clock and time zone are not the user's.
+                        const double now = date::now();
+                        const double value = fn.is("NOW") ? now : std::floor(now);
+                        fn.kind = Tok::String;
+                        fn.text = QStringLiteral("TIMESTAMP ") + quoteString(isoDateText(value));
+                        continue;
+                    }
                     if (jetFunction)
-                        fn.text = QStringLiteral("jet_") + fn.text.toLower();
+                        fn.text = (m_pg ? QStringLiteral("pg_temp.jet_") : QStringLiteral("jet_")) + fn.text.toLower();
                     fn.kind = Tok::Group;
                     fn.text += t.ws + group;
                 } else {
@@ -621,17 +678,35 @@ private:
         }
         rewriteWords(out);
         rewriteTop(out, top);
-        out = rewriteOperators(out);
-        out = rewriteLike(out);
-        rewriteCollation(out);
+        out = rewriteOperators(out, m_pg);
+        out = rewriteLike(out, m_pg);
+        // The server's text columns carry a collation without regard to case; expressions take it
+        // from their columns.
+        if (!m_pg)
+            rewriteCollation(out);
+        else {
+            rewriteNullOrder(out);
+            rewriteConditions(out);
+        }
         return out;
     }
 
     void rewriteWords(Toks &toks)
     {
+        bool selectList = false;
         for (std::size_t k = 0; k < toks.size(); ++k) {
             Tok &t = toks[k];
             const bool afterDot = k > 0 && toks[k - 1].punct(".");
+            if (t.is("SELECT"))
+                selectList = true;
+            else if (t.is("FROM"))
+                selectList = false;
+            // The server keeps a field's alias as written: it is the field's name.
+            if (m_pg && selectList && k > 0 && toks[k - 1].is("AS") && (t.kind == Tok::Word || t.kind == Tok::Name)) {
+                t.text = quoteName(t.kind == Tok::Name ? t.orig : t.text);
+                t.kind = Tok::Name;
+                continue;
+            }
             if (t.kind == Tok::Punct) {
                 if (t.text == QLatin1String("?"))
                     throw SyntaxError(QStringLiteral("parametro ? non supportato"));
@@ -643,7 +718,7 @@ private:
             const QString next = k + 1 < toks.size() ? toks[k + 1].upper() : QString();
             const QString prev = k > 0 ? toks[k - 1].upper() : QString();
             if (afterDot) {
-                t.text = quoteName(t.text);
+                t.text = quoteName(t.text, m_pg);
                 continue;
             }
             if (up == QLatin1String("DISTINCTROW")) {
@@ -664,15 +739,17 @@ private:
                 t.kind = Tok::Number;
                 t.text = QStringLiteral("0");
             } else if ((up == QLatin1String("ORDER") || up == QLatin1String("GROUP")) && next != QLatin1String("BY")) {
-                t.text = quoteName(t.text);
+                t.text = quoteName(t.text, m_pg);
             } else if (up == QLatin1String("TABLE") && prev != QLatin1String("CREATE") && prev != QLatin1String("DROP")
                        && prev != QLatin1String("ALTER")) {
-                t.text = quoteName(t.text);
+                t.text = quoteName(t.text, m_pg);
             } else if (up == QLatin1String("INDEX") && prev != QLatin1String("CREATE") && prev != QLatin1String("DROP")
                        && prev != QLatin1String("UNIQUE")) {
-                t.text = quoteName(t.text);
-            } else if (isSqliteOnlyKeyword(up)) {
-                t.text = quoteName(t.text);
+                t.text = quoteName(t.text, m_pg);
+            } else if (m_pg ? isServerOnlyKeyword(up) : isSqliteOnlyKeyword(up)) {
+                t.text = quoteName(t.text, m_pg);
+            } else if (m_pg && up == QLatin1String("OPTION")) {
+                t.text = quoteName(t.text, m_pg);
             } else if (up == QLatin1String("INTO") && k > 0) {
                 // SELECT ... INTO table makes a table in Jet; not served.
                 for (std::size_t j = 0; j < k; ++j)
@@ -688,7 +765,7 @@ private:
     // days to dates, - subtracts dates, & joins texts with Null as empty text: each of these
     // becomes a registered jet_ function; * stays SQLite's. Qualified names (t.a, t.*) stay
     // names; operands written side by side (a table and its alias) are kept apart.
-    static Toks rewriteOperators(const Toks &toks)
+    static Toks rewriteOperators(const Toks &toks, bool pg)
     {
         Toks out;
         out.reserve(toks.size());
@@ -701,7 +778,7 @@ private:
             std::size_t e = k;
             while (e < toks.size() && !isBoundary(toks[e]))
                 ++e;
-            OperandParser(toks, k, e).run(out);
+            OperandParser(toks, k, e, pg).run(out);
             k = e;
         }
         return out;
@@ -709,7 +786,7 @@ private:
 
     // a LIKE p → jet_like(a, p): Jet patterns (* ? # [list] [!list]) without regard to case.
     // One pass: the left operand is taken back from what is already written.
-    static Toks rewriteLike(const Toks &toks)
+    static Toks rewriteLike(const Toks &toks, bool pg)
     {
         Toks out;
         out.reserve(toks.size());
@@ -730,7 +807,7 @@ private:
                 ++rightEnd;
             if (leftBegin == out.size() || rightEnd == k + 1)
                 throw SyntaxError(QStringLiteral("operando mancante per LIKE"));
-            const QString text = (negated ? QStringLiteral("NOT ") : QString()) + QStringLiteral("jet_like(")
+            const QString text = (negated ? QStringLiteral("NOT ") : QString()) + (pg ? QStringLiteral("pg_temp.jet_like(") : QStringLiteral("jet_like("))
                 + join(out, leftBegin, out.size()).trimmed() + QStringLiteral(", ") + join(toks, k + 1, rightEnd).trimmed()
                 + QLatin1Char(')');
             const QString ws = out[leftBegin].ws;
@@ -777,6 +854,69 @@ private:
         }
     }
 
+    // A Jet condition may be any value (a Yes/No column, a number: not 0 is true); the server
+    // takes only truth values there. An operand standing alone as a condition (after WHERE, ON,
+    // HAVING, WHEN, AND, OR or NOT, up to the next of those) becomes pg_temp.jet_bool(operand).
+    static void rewriteConditions(Toks &toks)
+    {
+        auto isWord = [](const Tok &t, std::initializer_list<const char *> words) {
+            for (const char *w : words)
+                if (t.is(w))
+                    return true;
+            return false;
+        };
+        bool between = false;
+        for (std::size_t k = 1; k < toks.size(); ++k) {
+            const Tok &prev = toks[k - 1];
+            if (prev.is("BETWEEN"))
+                between = true;
+            Tok &t = toks[k];
+            const bool operand = t.kind == Tok::Name || t.kind == Tok::Group || t.kind == Tok::Number
+                || (t.kind == Tok::Word && !isBoundary(t) && !t.is("NULL"));
+            bool condition = isWord(prev, {"WHERE", "HAVING", "ON", "WHEN", "OR", "NOT"});
+            if (prev.is("AND")) {
+                condition = !between;
+                between = false;
+            }
+            if (!operand || !condition)
+                continue;
+            const bool last = k + 1 == toks.size();
+            const Tok *next = last ? nullptr : &toks[k + 1];
+            if (last || next->punct(",") || next->punct(";")
+                || isWord(*next, {"AND", "OR", "THEN", "ORDER", "GROUP", "HAVING", "LIMIT", "UNION", "ELSE", "END"}))
+                t.text = QStringLiteral("pg_temp.jet_bool(") + t.text + QLatin1Char(')');
+        }
+    }
+
+    // Jet sorts Null before every value (last when descending); the server the other way round:
+    // each ORDER BY term says where Null goes.
+    static void rewriteNullOrder(Toks &toks)
+    {
+        auto mark = [&](std::size_t at, bool descending) {
+            Tok t;
+            t.kind = Tok::Word;
+            t.ws = QStringLiteral(" ");
+            t.text = descending ? QStringLiteral("NULLS LAST") : QStringLiteral("NULLS FIRST");
+            toks.insert(toks.begin() + static_cast<std::ptrdiff_t>(at), t);
+        };
+        bool orderBy = false;
+        for (std::size_t k = 0; k <= toks.size(); ++k) {
+            const bool end = k == toks.size() || toks[k].is("LIMIT") || toks[k].is("UNION") || toks[k].punct(";");
+            if (!orderBy) {
+                if (k < toks.size() && toks[k].is("BY") && k > 0 && toks[k - 1].is("ORDER"))
+                    orderBy = true;
+                continue;
+            }
+            if (end || toks[k].punct(",")) {
+                const bool descending = k > 0 && toks[k - 1].is("DESC");
+                mark(k, descending);
+                ++k;
+                if (end)
+                    orderBy = false;
+            }
+        }
+    }
+
     // [INSERT INTO t [(...)]] SELECT [DISTINCT] TOP n ... → ... SELECT [DISTINCT] ... LIMIT n.
     static void rewriteTop(Toks &toks, bool top)
     {
@@ -815,7 +955,19 @@ private:
     }
 
     // The SQLite column type for the Jet type words starting at toks[k]; advances k past them.
-    static QString columnType(const Toks &toks, std::size_t &k, bool *counter)
+    QString columnType(const Toks &toks, std::size_t &k, bool *counter)
+    {
+        const QString type = sqliteType(toks, k, counter);
+        if (!m_pg)
+            return type;
+        if (*counter)
+            return QStringLiteral("integer GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+        static const QRegularExpression sized(QStringLiteral(R"(\((\d+)\))"));
+        const auto m = sized.match(type);
+        return serverColumnType(fieldTypeFromDeclared(type), m.hasMatch() ? m.captured(1).toInt() : 0);
+    }
+
+    static QString sqliteType(const Toks &toks, std::size_t &k, bool *counter)
     {
         if (k >= toks.size() || toks[k].kind != Tok::Word)
             throw SyntaxError(QStringLiteral("tipo di campo mancante"));
@@ -967,7 +1119,8 @@ private:
             }
             if (inner[b].kind != Tok::Word && inner[b].kind != Tok::Name)
                 throw SyntaxError(QStringLiteral("nome di campo mancante"));
-            const QString name = inner[b].kind == Tok::Name ? inner[b].text : quoteName(inner[b].text);
+            const QString name = inner[b].kind == Tok::Name ? inner[b].text : quoteName(inner[b].text, m_pg);
+            remember(QStringLiteral("COLUMN ") + m_table + QLatin1Char('.') + name, inner[b]);
             std::size_t k = b + 1;
             bool counter = false;
             const QString type = columnType(inner, k, &counter);
@@ -986,6 +1139,18 @@ private:
         return defs.join(QStringLiteral(", "));
     }
 
+    // On the server, keeps a defined name's spelling (when it is not all lower case) as the
+    // object's comment, from which the engine shows it.
+    void remember(const QString &object, const Tok &nameTok)
+    {
+        const QString spelled = nameTok.kind == Tok::Name ? nameTok.orig : nameTok.text;
+        if (m_pg && spelled != spelled.toLower())
+            after << QStringLiteral("COMMENT ON %1 IS %2").arg(object, quoteString(spelled));
+    }
+
+    bool m_pg;
+    QString m_table;
+
     QString ddl(const Toks &raw)
     {
         const QString first = raw[0].upper();
@@ -993,13 +1158,15 @@ private:
         auto nameOf = [&](std::size_t k) {
             if (k >= raw.size() || (raw[k].kind != Tok::Word && raw[k].kind != Tok::Name))
                 throw SyntaxError(QStringLiteral("nome mancante"));
-            return raw[k].kind == Tok::Word ? quoteName(raw[k].text) : raw[k].text;
+            return raw[k].kind == Tok::Word ? quoteName(raw[k].text, m_pg) : raw[k].text;
         };
         std::size_t end = raw.size();
         if (end > 0 && raw[end - 1].punct(";"))
             --end;
         if (first == QLatin1String("CREATE") && word(1) == QLatin1String("TABLE")) {
             const QString name = nameOf(2);
+            m_table = name;
+            remember(QStringLiteral("TABLE ") + name, raw[2]);
             if (end < 5 || !raw[3].punct("(") || !raw[end - 1].punct(")"))
                 throw SyntaxError(QStringLiteral("CREATE TABLE senza definizione dei campi"));
             // The definitions run to the parenthesis that closes the first one.
@@ -1017,6 +1184,7 @@ private:
         }
         if (first == QLatin1String("ALTER") && word(1) == QLatin1String("TABLE")) {
             const QString name = nameOf(2);
+            m_table = name;
             std::size_t k = 4;
             if (word(3) == QLatin1String("ADD")) {
                 if (word(4) == QLatin1String("COLUMN"))
@@ -1108,8 +1276,16 @@ int syntaxErrorNumber(StatementKind kind)
 
 QString translateJet(const QString &sql)
 {
+    return translateJet(sql, SqlTarget::SQLite);
+}
+
+QString translateJet(const QString &sql, SqlTarget target, QStringList *after)
+{
     try {
-        const QString out = Translator().run(sql);
+        Translator translator(target == SqlTarget::PostgreSQL);
+        const QString out = translator.run(sql);
+        if (after)
+            *after = translator.after;
         if (hasCommentMark(out))
             throw SyntaxError(QStringLiteral("commento nel testo tradotto"));
         return out;
@@ -1186,6 +1362,26 @@ QString sqliteColumnType(int fieldType, int size)
     case 11: return QStringLiteral("LONGBINARY");
     case 12: return QStringLiteral("LONGTEXT COLLATE NOCASE");
     case 18: return QStringLiteral("CHAR(%1) COLLATE NOCASE").arg(n);
+    default: raise(3259, QStringLiteral("Tipo di dati del campo non valido (%1).").arg(fieldType), QStringLiteral("DAO.Field"));
+    }
+}
+
+QString serverColumnType(int fieldType, int size)
+{
+    const int n = size > 0 ? size : 255;
+    switch (fieldType) {
+    case 1: return QStringLiteral("lx_yesno");
+    case 2: return QStringLiteral("lx_byte");
+    case 3: return QStringLiteral("smallint");
+    case 4: return QStringLiteral("integer");
+    case 5: return QStringLiteral("numeric(19,4)");
+    case 6: return QStringLiteral("real");
+    case 7: return QStringLiteral("double precision");
+    case 8: return QStringLiteral("timestamp(0)");
+    case 10: return QStringLiteral("varchar(%1) COLLATE lx_nocase").arg(n);
+    case 11: return QStringLiteral("bytea");
+    case 12: return QStringLiteral("text COLLATE lx_nocase");
+    case 18: return QStringLiteral("char(%1) COLLATE lx_nocase").arg(n);
     default: raise(3259, QStringLiteral("Tipo di dati del campo non valido (%1).").arg(fieldType), QStringLiteral("DAO.Field"));
     }
 }

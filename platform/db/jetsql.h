@@ -1,9 +1,11 @@
-// Translation of the Jet SQL dialect that host applications send into SQLite SQL: date literals,
+// Translation of the Jet SQL dialect that host applications send into SQLite SQL or PostgreSQL SQL
+// (one translator, two targets): date literals,
 // DELETE *, & concatenation, Jet LIKE patterns, TOP n, DISTINCTROW, reserved words used as names,
 // True/False, Jet DDL types and the Jet functions (registered under a "jet_" prefix).
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace lx::db {
 
@@ -19,6 +21,16 @@ enum class StatementKind { Select, Insert, Update, Delete, Create, Alter, Drop, 
 // 3129 otherwise); nothing is silently changed in meaning.
 [[nodiscard]] QString translateJet(const QString &sql);
 
+// The back end a translation is for.
+enum class SqlTarget { SQLite, PostgreSQL };
+
+// translateJet for a target. For PostgreSQL: names are folded to lower case (bracketed ones
+// too: Jet names ignore case), date literals are timestamps, Now() and Date() are the client's
+// clock as literals, and the Jet functions and operators are the session's pg_temp.jet_*
+// functions. after receives the statements a DDL statement needs afterwards (the names'
+// spelling kept as comments).
+[[nodiscard]] QString translateJet(const QString &sql, SqlTarget target, QStringList *after = nullptr);
+
 // The syntax error number of a statement kind (see translateJet).
 [[nodiscard]] int syntaxErrorNumber(StatementKind kind);
 
@@ -29,6 +41,10 @@ enum class StatementKind { Select, Insert, Update, Delete, Create, Alter, Drop, 
 // The SQLite column type written for a Jet DDL type code and size (text types carry
 // "COLLATE NOCASE" so that comparisons ignore case as in Jet).
 [[nodiscard]] QString sqliteColumnType(int fieldType, int size);
+
+// The PostgreSQL column type for a Jet DDL type code and size (texts with the lx_nocase
+// collation, Yes/No and Byte as the lx_yesno and lx_byte domains).
+[[nodiscard]] QString serverColumnType(int fieldType, int size);
 
 // A date serial as the text stored in date columns: "yyyy-mm-dd hh:nn:ss".
 [[nodiscard]] QString isoDateText(double serial);

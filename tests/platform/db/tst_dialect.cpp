@@ -1,6 +1,8 @@
-// Tests of the Jet dialect on data: a database file built by Jet DDL and INSERT statements, and
-// Jet queries with the rows they must return (date literals, DELETE *, &, LIKE, TOP, DISTINCTROW,
-// reserved words as names, True/False, text comparison, the Jet functions, joins).
+// Tests of the Jet dialect on data: a database built by Jet DDL and INSERT statements, and Jet
+// queries with the rows they must return (date literals, DELETE *, &, LIKE, TOP, DISTINCTROW,
+// reserved words as names, True/False, text comparison, the Jet functions, joins). Built twice:
+// over a SQLite file, and (LX_TEST_SERVER) over the PostgreSQL test server, with the same table
+// of statements and rows.
 #include "platform/core/datetime.h"
 #include "platform/core/error.h"
 #include "platform/core/locale.h"
@@ -10,6 +12,10 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef LX_TEST_SERVER
+#include "tests/pg/pgserver.h"
+#endif
 
 using namespace Qt::StringLiterals;
 using lx::db::Database;
@@ -105,6 +111,37 @@ const QStringList TRows = {u"1|x|10|7.5|2024-01-10 00:00:00|True"_s, u"2|y|20|0|
                            u"3|Q4101|30|Null|Null|True"_s};
 const QString TAll = u"SELECT id, s, a, x, d, yn FROM T ORDER BY id"_s;
 
+#ifdef LX_TEST_SERVER
+// What the server does not serve as a file does: the cases by name, with the engine's error the
+// server gives instead (never different rows).
+const QHash<QString, int> &serverDifferences()
+{
+    static const QHash<QString, int> cases = {};
+    return cases;
+}
+#endif
+
+// True when the running case is one the server serves differently: then run must fail with the
+// server's listed error.
+bool servedDifferently(const std::function<void()> &run)
+{
+#ifdef LX_TEST_SERVER
+    const int expected = serverDifferences().value(QString::fromUtf8(QTest::currentDataTag()));
+    if (expected == 0)
+        return false;
+    try {
+        run();
+        QTest::qFail("the server served a case listed as served differently", __FILE__, __LINE__);
+    } catch (const lx::Error &e) {
+        QTest::qCompare(e.Number(), expected, "e.Number()", "expected", __FILE__, __LINE__);
+    }
+    return true;
+#else
+    Q_UNUSED(run);
+    return false;
+#endif
+}
+
 // TRows with one row replaced.
 QStringList tRowsWith(int id, const QString &row)
 {
@@ -156,10 +193,19 @@ void tst_Dialect::cleanupTestCase()
 
 void tst_Dialect::init()
 {
+#ifdef LX_TEST_SERVER
+    // A clean database on the server: the tables of the last case are dropped.
+    LX_REQUIRE_PG(connect);
+    auto ws = Engine::instance().CreateWorkspace(u"dialect"_s, QString(), QString(), lx::db::dbUseODBC);
+    m_db = ws->OpenConnection(QString(), 0, false, connect);
+    for (const QString &table : m_db->tableNames())
+        m_db->Execute(u"DROP TABLE ["_s + table + u"]"_s);
+#else
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     auto ws = Engine::instance().Workspaces(lx::Variant(std::int32_t{0}));
     m_db = ws->CreateDatabase(m_dir->filePath(u"dialect.db"_s));
+#endif
     for (const char *sql : Schema)
         m_db->Execute(QString::fromUtf8(sql));
 }
@@ -342,7 +388,15 @@ void tst_Dialect::queries()
 {
     QFETCH(QString, sql);
     QFETCH(QStringList, rows);
-    QCOMPARE(rowsOf(m_db, sql), rows);
+    if (servedDifferently([&] { (void)rowsOf(m_db, sql); }))
+        return;
+    QStringList actual;
+    try {
+        actual = rowsOf(m_db, sql);
+    } catch (const lx::Error &e) {
+        QFAIL(qPrintable(QStringLiteral("error %1: %2").arg(e.Number()).arg(e.Description())));
+    }
+    QCOMPARE(actual, rows);
 }
 
 void tst_Dialect::actions_data()
@@ -390,6 +444,8 @@ void tst_Dialect::actions()
     QFETCH(int, affected);
     QFETCH(QString, check);
     QFETCH(QStringList, rows);
+    if (servedDifferently([&] { m_db->Execute(sql); }))
+        return;
     m_db->Execute(sql);
     QCOMPARE(m_db->RecordsAffected(), affected);
     QCOMPARE(rowsOf(m_db, check), rows);
@@ -626,6 +682,15 @@ void tst_Dialect::meaning()
     QFETCH(QString, check);
     QFETCH(QStringList, rows);
     const bool query = lx::db::statementKind(sql) == lx::db::StatementKind::Select;
+    if (servedDifferently([&] {
+            if (query)
+                (void)rowsOf(m_db, sql);
+            else
+                m_db->Execute(sql);
+        })) {
+        QCOMPARE(rowsOf(m_db, TAll), TRows);  // a failed statement changed nothing
+        return;
+    }
     if (error != 0) {
         try {
             if (query)
@@ -640,12 +705,16 @@ void tst_Dialect::meaning()
         QCOMPARE(rowsOf(m_db, check), rows);
         return;
     }
-    if (query) {
-        QCOMPARE(rowsOf(m_db, sql), rows);
-        return;
+    try {
+        if (query) {
+            QCOMPARE(rowsOf(m_db, sql), rows);
+            return;
+        }
+        m_db->Execute(sql);
+        QCOMPARE(rowsOf(m_db, check), rows);
+    } catch (const lx::Error &e) {
+        QFAIL(qPrintable(QStringLiteral("error %1: %2").arg(e.Number()).arg(e.Description())));
     }
-    m_db->Execute(sql);
-    QCOMPARE(rowsOf(m_db, check), rows);
 }
 
 QTEST_GUILESS_MAIN(tst_Dialect)
