@@ -6,7 +6,10 @@
 #include "platform/core/locale.h"
 #include "platform/core/variant.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -82,6 +85,8 @@ private Q_SLOTS:
     void patternKeptAcrossLocaleChange();
     void errors_data();
     void errors();
+    void numberTextEqualsNumber_data();
+    void numberTextEqualsNumber();
 };
 
 void tst_Format::initTestCase()
@@ -513,6 +518,72 @@ void tst_Format::errors()
         QFAIL(qPrintable(u"no error, got \"%1\""_s.arg(s)));
     } catch (const lx::Error &e) {
         QCOMPARE(e.Number(), number);
+    }
+}
+
+namespace {
+
+// The fixed-point text of v with 15 significant digits and the decimal comma ("-0,00012345...",
+// "123456789012345000"), built from its correctly rounded E notation.
+QString fixed15(double v)
+{
+    const QString e = QString::number(v, 'e', 14);
+    const bool negative = e.startsWith(u'-');
+    const QString digits = e.mid(negative ? 1 : 0, 16).remove(u'.');
+    const int point = e.mid(e.indexOf(u'e') + 1).toInt() + 1;
+    QString out;
+    if (point <= 0)
+        out = u"0,"_s + QString(-point, u'0') + digits;
+    else if (point >= digits.size())
+        out = digits + QString(point - digits.size(), u'0');
+    else
+        out = digits.left(point) + u',' + digits.mid(point);
+    return (negative ? u"-"_s : QString()) + out;
+}
+
+} // namespace
+
+void tst_Format::numberTextEqualsNumber_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("fixed decimals") << u"0.000"_s;
+    QTest::newRow("grouped") << u"#,##0.00"_s;
+    QTest::newRow("whole number") << u"0"_s;
+    QTest::newRow("optional decimals") << u"#,##0.##########"_s;
+    QTest::newRow("scientific") << u"0.00E+00"_s;
+    QTest::newRow("general number") << u"General Number"_s;
+    QTest::newRow("negative section") << u"0.0;(0.0)"_s;
+}
+
+// A number's text (the caption a report label makes of a field) formats as the number does, and
+// as the same text read the general way (with a blank in front, which only the general reading
+// accepts): random values of 15 digits or fewer across magnitudes, and full doubles written with
+// 15 significant digits.
+void tst_Format::numberTextEqualsNumber()
+{
+    QFETCH(QString, pattern);
+    QRandomGenerator random(20261216);
+    for (int i = 0; i < 4000; ++i) {
+        double v = 0;
+        QString text;
+        if (i % 2 == 0) {
+            // A whole number of up to 13 digits with 0 to 6 decimals, written exactly.
+            const qint64 mantissa = random.bounded(Q_INT64_C(-9999999999999), Q_INT64_C(9999999999999));
+            const int decimals = random.bounded(7);
+            QString digits = QString::number(mantissa < 0 ? -mantissa : mantissa);
+            if (digits.size() <= decimals)
+                digits.prepend(QString(decimals - digits.size() + 1, u'0'));
+            if (decimals > 0)
+                digits.insert(digits.size() - decimals, u',');
+            text = (mantissa < 0 ? u"-"_s : QString()) + digits;
+            v = double(mantissa) / std::pow(10.0, decimals);
+        } else {
+            v = (random.generateDouble() * 2 - 1) * std::pow(10.0, random.bounded(-6, 13));
+            text = fixed15(v);
+        }
+        const QString fromText = lx::format(lx::Variant(text), pattern);
+        QVERIFY2(fromText == lx::format(lx::Variant(v), pattern), qPrintable(text));
+        QVERIFY2(fromText == lx::format(lx::Variant(u" "_s + text), pattern), qPrintable(text));
     }
 }
 
