@@ -67,6 +67,29 @@ void ulxGraficoPrivate::drawBackground(bool runTime)
 {
     if (lx::host::userMode(q) != runTime)
         return;
+    // The frame is traced first: when it comes out as the last one drawn (only the series
+    // changed, or nothing did), the surface puts that picture back instead of drawing it.
+    Surface &s = surface();
+    if (!s.beginTrace()) {
+        drawFrame();
+        return;
+    }
+    try {
+        drawFrame();
+    } catch (...) {
+        // Drawn for real below, it raises the same error after drawing what comes before it.
+        s.cancelTrace();
+        drawFrame();
+        return;
+    }
+    if (s.endTrace())
+        return;
+    drawFrame();
+    s.keepTrace();
+}
+
+void ulxGraficoPrivate::drawFrame()
+{
     Surface &s = surface();
     s.resetClip();
     s.setDrawMode(lx::gfx::vbCopyPen);

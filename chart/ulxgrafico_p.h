@@ -179,6 +179,9 @@ public:
     void preview();
     // Draws the background when the host's mode is the one asked for (run time: user mode).
     void drawBackground(bool runTime);
+    // The background itself: clear, plot area, grid, labels, titles, axes, shadow, border and
+    // legend.
+    void drawFrame();
     void drawGridLabelsTitles();
     void drawAxes();
     void drawShadow(int left, int top, int right, int bottom);

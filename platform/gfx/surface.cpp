@@ -190,9 +190,11 @@ private:
     QHash<QString, int> m_widths;
 };
 
-// What a text font record's font depends on (the face resolved, the surface's size for height 0).
-struct RecordFontKey
+// What a font depends on: the surface's font (FontName, FontSize, FontBold, FontItalic), or a
+// text font record's (the face resolved, the surface's size for height 0).
+struct FontKey
 {
+    bool record = false;
     QString face;
     int height = 0;
     int weight = 400;
@@ -200,7 +202,7 @@ struct RecordFontKey
     bool underline = false;
     bool strikeOut = false;
     double size = 0.0;
-    friend bool operator==(const RecordFontKey &, const RecordFontKey &) = default;
+    friend bool operator==(const FontKey &, const FontKey &) = default;
 };
 
 } // namespace
@@ -241,6 +243,39 @@ struct Surface::Private
     std::function<void(const QRect &)> onChange;
     QRect dirty;
     int changesHeld = 0;      // ChangeGroups alive: the handler waits for the last to end
+
+    // Tracing (beginTrace): the calls of the trace being made, whether it can match at all,
+    // and the picture kept with its trace.
+    bool tracing = false;
+    bool traceUnmatchable = false;
+    QByteArray trace;
+    QByteArray keptTrace;
+    QImage keptPicture;
+    template<typename... T>
+    void traceValues(const T &...values)
+    {
+        (trace.append(reinterpret_cast<const char *>(&values), sizeof(values)), ...);
+    }
+    void traceText(const QString &text)
+    {
+        traceValues(text.size());
+        trace.append(reinterpret_cast<const char *>(text.constData()), text.size() * 2);
+    }
+    // One drawing call in the trace: its kind, the clip and, for the figures drawn with them,
+    // the pen and the fill. Only a trace that starts by clearing the picture can be put back
+    // whole.
+    enum TraceState { ClipOnly, Pen, PenAndFill };
+    void traceCall(Primitive::Kind kind, TraceState state)
+    {
+        if (trace.isEmpty() && kind != Primitive::Clear)
+            traceUnmatchable = true;
+        const QRect area = clipRect();
+        traceValues(int(kind), area.left(), area.top(), area.right(), area.bottom());
+        if (state != ClipOnly)
+            traceValues(drawWidth, drawStyle, drawMode);
+        if (state == PenAndFill)
+            traceValues(fillStyle, rgbOf(fillColor));
+    }
 
     std::vector<raster::PathPixel> scratch;     // the pixels of the line being drawn
     // The outline of the last circle radius drawn and, per row, how far it reaches and where
@@ -312,26 +347,46 @@ struct Surface::Private
         return pixelFont(fontName, int(std::lround(fontSize * dpiY / 72.0)),
                          fontBold ? 700 : 400, fontItalic, false, false);
     }
-    // The current font as measured, made again after a change of FontName, FontSize, FontBold
-    // or FontItalic.
-    mutable std::unique_ptr<MeasuredFont> measuredCurrent;
+    // The fonts last used, the latest first: a chart goes through the fonts of its labels,
+    // titles and legend at every redraw.
+    static constexpr std::size_t MaxFonts = 8;
+    mutable std::vector<std::pair<FontKey, std::shared_ptr<MeasuredFont>>> fonts;
+    std::shared_ptr<MeasuredFont> measured(FontKey &&key) const
+    {
+        for (std::size_t i = 0; i < fonts.size(); ++i) {
+            if (fonts[i].first == key) {
+                std::rotate(fonts.begin(), fonts.begin() + qsizetype(i),
+                            fonts.begin() + qsizetype(i) + 1);
+                return fonts.front().second;
+            }
+        }
+        auto made = std::make_shared<MeasuredFont>(key.record ? makeRecordFont(key) : currentFont(),
+                                                   image);
+        if (fonts.size() >= MaxFonts)
+            fonts.pop_back();
+        fonts.insert(fonts.begin(), {std::move(key), made});
+        return made;
+    }
+    // The current font, measured (with a QGuiApplication only: fonts need one).
     MeasuredFont &current() const
     {
-        if (!measuredCurrent)
-            measuredCurrent = std::make_unique<MeasuredFont>(currentFont(), image);
-        return *measuredCurrent;
+        FontKey key{false, fontName, 0, fontBold ? 700 : 400, fontItalic, false, false, fontSize};
+        if (!fonts.empty() && fonts.front().first == key)
+            return *fonts.front().second;
+        return *measured(std::move(key));
     }
-    void fontChanged() { measuredCurrent.reset(); }
-    // The fonts of the last text font records drawn, the latest first.
-    static constexpr std::size_t MaxRecordFonts = 8;
-    mutable std::vector<std::pair<RecordFontKey, std::shared_ptr<MeasuredFont>>> recordFonts;
-    RecordFontKey recordKey(const TextFont &font) const
+    // The font of a text font record, measured (with a QGuiApplication only).
+    std::shared_ptr<MeasuredFont> recordFont(const TextFont &font) const
     {
-        return {(font.face.isEmpty() ? fontName : font.face).left(MaxFaceLength), font.height,
+        return measured(recordKey(font));
+    }
+    FontKey recordKey(const TextFont &font) const
+    {
+        return {true, (font.face.isEmpty() ? fontName : font.face).left(MaxFaceLength), font.height,
                 font.weight, font.italic, font.underline, font.strikeOut,
                 font.height == 0 ? fontSize : 0.0};
     }
-    QFont makeRecordFont(const RecordFontKey &key) const
+    QFont makeRecordFont(const FontKey &key) const
     {
         int pixels = 0;
         if (key.height < 0) {
@@ -350,23 +405,6 @@ struct Surface::Private
             pixels = int(std::lround(key.size * dpiY / 72.0));
         }
         return pixelFont(key.face, pixels, key.weight, key.italic, key.underline, key.strikeOut);
-    }
-    // The measured font of a record (with a QGuiApplication only: fonts need one).
-    std::shared_ptr<MeasuredFont> recordFont(const TextFont &font) const
-    {
-        RecordFontKey key = recordKey(font);
-        for (std::size_t i = 0; i < recordFonts.size(); ++i) {
-            if (recordFonts[i].first == key) {
-                std::rotate(recordFonts.begin(), recordFonts.begin() + qsizetype(i),
-                            recordFonts.begin() + qsizetype(i) + 1);
-                return recordFonts.front().second;
-            }
-        }
-        auto made = std::make_shared<MeasuredFont>(makeRecordFont(key), image);
-        if (recordFonts.size() >= MaxRecordFonts)
-            recordFonts.pop_back();
-        recordFonts.insert(recordFonts.begin(), {std::move(key), made});
-        return made;
     }
 
     Primitive primitive(Primitive::Kind kind, quint32 color) const
@@ -833,6 +871,8 @@ void Surface::setSize(QSize size)
     size = size.expandedTo(QSize(1, 1));
     if (size == d->image.size())
         return;
+    if (d->tracing)
+        d->traceUnmatchable = true;
     QImage next(size, QImage::Format_RGB32);
     next.setDotsPerMeterX(d->image.dotsPerMeterX());
     next.setDotsPerMeterY(d->image.dotsPerMeterY());
@@ -1003,8 +1043,6 @@ void Surface::setFontName(const QString &name)
 {
     if (name.trimmed().isEmpty())
         invalidProperty();
-    if (name != d->fontName)
-        d->fontChanged();
     d->fontName = name;
 }
 
@@ -1014,25 +1052,13 @@ void Surface::setFontSize(double points)
 {
     if (!(points > 0.0 && points <= MaxFontPoints))
         invalidProperty();
-    if (points != d->fontSize)
-        d->fontChanged();
     d->fontSize = points;
 }
 
 bool Surface::FontBold() const { return d->fontBold; }
-void Surface::setFontBold(bool bold)
-{
-    if (bold != d->fontBold)
-        d->fontChanged();
-    d->fontBold = bold;
-}
+void Surface::setFontBold(bool bold) { d->fontBold = bold; }
 bool Surface::FontItalic() const { return d->fontItalic; }
-void Surface::setFontItalic(bool italic)
-{
-    if (italic != d->fontItalic)
-        d->fontChanged();
-    d->fontItalic = italic;
-}
+void Surface::setFontItalic(bool italic) { d->fontItalic = italic; }
 bool Surface::FontTransparent() const { return d->fontTransparent; }
 void Surface::setFontTransparent(bool transparent) { d->fontTransparent = transparent; }
 
@@ -1053,6 +1079,14 @@ void Surface::setPicture(const QImage &picture)
 
 void Surface::Cls()
 {
+    if (d->tracing) {
+        d->traceCall(Primitive::Clear, Private::ClipOnly);
+        d->traceValues(Private::rgbOf(d->backColor), d->image.width(), d->image.height(),
+                       d->picture.isNull() ? qint64(0) : d->picture.cacheKey());
+        d->currentX = 0.0;
+        d->currentY = 0.0;
+        return;
+    }
     d->image.fill(oleColor(d->backColor));
     if (!d->picture.isNull()) {
         QPainter painter(&d->image);
@@ -1088,6 +1122,13 @@ void Surface::Line(double x1, double y1, double x2, double y2, std::optional<qui
     }
 
     const QRgb pen = Private::rgbOf(c);
+    if (d->tracing) {
+        d->traceCall(kinds[int(shape)], shape == LineShape::Box ? Private::PenAndFill : Private::Pen);
+        d->traceValues(a.x(), a.y(), b.x(), b.y(), pen);
+        d->currentX = x2;
+        d->currentY = y2;
+        return;
+    }
     if (shape == LineShape::Line)
         d->line(a, b, pen);
     else
@@ -1124,6 +1165,13 @@ void Surface::Circle(double x, double y, double radius, std::optional<quint32> c
         d->record(std::move(p));
     }
 
+    if (d->tracing) {
+        d->traceCall(Primitive::Circle, Private::PenAndFill);
+        d->traceValues(centre.x(), centre.y(), r, Private::rgbOf(c));
+        d->currentX = x;
+        d->currentY = y;
+        return;
+    }
     d->circle(centre, r, Private::rgbOf(c));
     d->currentX = x;
     d->currentY = y;
@@ -1145,6 +1193,13 @@ void Surface::PSet(double x, double y, std::optional<quint32> color)
     }
 
     const QRgb pen = Private::rgbOf(c);
+    if (d->tracing) {
+        d->traceCall(Primitive::Dot, Private::Pen);
+        d->traceValues(at.x(), at.y(), pen);
+        d->currentX = x;
+        d->currentY = y;
+        return;
+    }
     if (d->drawWidth == 1) {
         if (d->drawMode != vbNop) {
             d->plot(at.x(), at.y(), pen, d->clipRect());
@@ -1180,6 +1235,11 @@ void Surface::Print(const QString &text, bool newLine)
         p.fontName = d->fontName;
         p.fontSize = d->fontSize;
         d->record(std::move(p));
+    }
+    if (d->tracing) {
+        // Where a printed text leaves the current position depends on the fonts: not traced.
+        d->traceUnmatchable = true;
+        return;
     }
 
     const QList<QStringView> lines = splitLines(text);
@@ -1251,6 +1311,13 @@ void Surface::polygon(const QPolygon &points)
     }
     if (points.size() < 2)
         return;
+    if (d->tracing) {
+        d->traceCall(Primitive::Polygon, Private::PenAndFill);
+        d->traceValues(Private::rgbOf(d->foreColor), points.size());
+        for (const QPoint &at : points)
+            d->traceValues(at.x(), at.y());
+        return;
+    }
     d->polygon(points, Private::rgbOf(d->foreColor));
     d->flush();
 }
@@ -1264,6 +1331,11 @@ bool Surface::floodFill(QPoint start, quint32 fillColor, quint32 color, FloodFil
         p.pixels = {start};
         p.fillColor = color;
         d->record(std::move(p));
+    }
+    if (d->tracing) {
+        // A fill depends on the picture under it, which a trace does not draw.
+        d->traceUnmatchable = true;
+        return false;
     }
     const QRect changed = raster::floodFill(d->image, d->clipRect(), start,
                                             Private::rgbOf(fillColor), Private::rgbOf(color),
@@ -1300,6 +1372,15 @@ void Surface::drawText(QPoint topLeft, const QString &text, const TextFont &font
     }
     if (!haveGui()) {
         qCWarning(lcGfx, "drawText without a QGuiApplication draws nothing (no fonts)");
+        return;
+    }
+    if (d->tracing) {
+        const FontKey key = d->recordKey(font);
+        d->traceCall(Primitive::RotatedText, Private::ClipOnly);
+        d->traceValues(topLeft.x(), topLeft.y(), Private::rgbOf(color), key.height, key.weight,
+                       key.italic, key.underline, key.strikeOut, key.size, font.escapement);
+        d->traceText(key.face);
+        d->traceText(text);
         return;
     }
     d->text(topLeft, text, *d->recordFont(font), Private::rgbOf(color), font.escapement / 10.0,
@@ -1368,6 +1449,55 @@ void Surface::clearRecorded() { d->recorded.clear(); }
 void Surface::setChangeHandler(std::function<void(const QRect &)> handler)
 {
     d->onChange = std::move(handler);
+}
+
+// --- tracing ------------------------------------------------------------------------------------
+
+bool Surface::beginTrace()
+{
+    d->trace.clear();
+    d->traceUnmatchable = false;
+    d->tracing = !d->recording;
+    if (d->recording) {
+        d->keptTrace.clear();
+        d->keptPicture = QImage();
+    }
+    return d->tracing;
+}
+
+bool Surface::endTrace()
+{
+    const bool traced = d->tracing;
+    d->tracing = false;
+    if (!traced || d->traceUnmatchable || d->trace.isEmpty() || d->keptPicture.isNull()
+        || d->trace != d->keptTrace || d->keptPicture.size() != d->image.size()) {
+        d->keptTrace.swap(d->trace);     // kept for keepTrace, with no picture yet
+        d->keptPicture = QImage();
+        d->trace.clear();
+        if (d->traceUnmatchable)
+            d->keptTrace.clear();
+        return false;
+    }
+    d->image = d->keptPicture;           // shared until the next drawing writes to it
+    d->trace.clear();
+    d->touch(d->image.rect());
+    d->flush();
+    return true;
+}
+
+void Surface::cancelTrace()
+{
+    d->tracing = false;
+    d->trace.clear();
+    d->keptTrace.clear();
+    d->keptPicture = QImage();
+}
+
+void Surface::keepTrace()
+{
+    if (d->keptTrace.isEmpty())
+        return;
+    d->keptPicture = d->image;
 }
 
 Surface::ChangeGroup::ChangeGroup(Surface &surface)

@@ -317,6 +317,26 @@ public:
     // repaints it); none by default.
     void setChangeHandler(std::function<void(const QRect &)> handler);
 
+    // --- Tracing ---------------------------------------------------------------------------
+    // A picture drawn again and again the same way (a chart's frame) is kept and put back
+    // instead of drawn. Between beginTrace() and endTrace() the drawing calls check their
+    // arguments, raise their errors and change the state (current position, pen, fill, font)
+    // as usual but draw nothing: each adds to the trace what it would draw, with the colours,
+    // pen, fill and clip it would be drawn with. endTrace() puts back the picture kept by
+    // keepTrace() when the two traces are the same, and says whether it did; when it did not,
+    // the caller draws the same again for real and then calls keepTrace() to keep the picture
+    // with that trace. Only a trace that starts with Cls can match, so that the picture before
+    // it does not matter; one with Print, a flood fill or a change of size never does. The
+    // drawing traced must set the state it depends on (it is drawn twice when the traces
+    // differ), and the picture read during a trace is the picture from before it.
+    // beginTrace() returns false, tracing nothing, while recording: the drawing is then made
+    // for real at once. cancelTrace() ends a trace that is not to be compared (its drawing
+    // failed) and forgets the picture kept.
+    [[nodiscard]] bool beginTrace();
+    [[nodiscard]] bool endTrace();
+    void cancelTrace();
+    void keepTrace();
+
     // Gathers the change calls of many drawing calls into one: while a group lives the handler
     // is not called, and when the last group ends it is called once with the rectangle round
     // everything changed meanwhile (nothing when nothing changed).

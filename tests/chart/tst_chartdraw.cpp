@@ -5,6 +5,7 @@
 #include "chart/dataserie.h"
 #include "chart/ulxgrafico.h"
 #include "platform/core/error.h"
+#include "platform/core/locale.h"
 #include "platform/core/variant.h"
 #include "platform/gfx/surface.h"
 #include "platform/host/ambient.h"
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <limits>
+#include <vector>
 
 using namespace LxChart;
 using namespace Qt::StringLiterals;
@@ -52,6 +54,44 @@ QList<Primitive> ofKind(const QList<Primitive> &all, Primitive::Kind kind,
 int even(double v)
 {
     return int(lx::roundHalfEven(v));
+}
+
+// Changes of the chart that its frame must show, for the kept frame's test.
+struct FrameChange
+{
+    const char *name;
+    std::function<void(ulxGrafico &)> apply;
+};
+
+const std::vector<FrameChange> &frameChanges()
+{
+    static const std::vector<FrameChange> changes = {
+        {"title text", [](ulxGrafico &c) { c.setTitleText(u"Trasmittanza"_s); }},
+        {"labels size", [](ulxGrafico &c) { c.setLabelsSize(10); }},
+        {"grid colour", [](ulxGrafico &c) { c.setGridColor(0x808080); }},
+        {"X extent", [](ulxGrafico &c) { c.setEndX(12); }},
+        {"grid steps", [](ulxGrafico &c) { c.setNumStepGridY(4); }},
+        {"label format", [](ulxGrafico &c) { c.setFormatLabelX(u"0.0"_s); }},
+        {"legend text", [](ulxGrafico &c) { c.Series(1)->setLegendText(u"Parete"_s); }},
+        {"series colour in the legend", [](ulxGrafico &c) { c.Series(1)->setDataColor(0x00FF00); }},
+        {"series hidden from the legend", [](ulxGrafico &c) { c.Series(1)->setVisible(false); }},
+        {"user labels", [](ulxGrafico &c) {
+             c.setUserLabelGridXOn(true);
+             std::vector<lx::Variant> labels;
+             for (int i = 0; i <= 10; ++i)
+                 labels.push_back(lx::Variant(u"L%1"_s.arg(i)));
+             c.SetUserLabelGridX(lx::Variant::list(labels));
+         }},
+        {"decimal separator of the locale",
+         [](ulxGrafico &) { lx::Locale::setCurrent(QLocale(QLocale::English, QLocale::UnitedStates)); }},
+        {"control size", [](ulxGrafico &c) { c.resize(420, 310); }},
+        {"picture under the drawing", [](ulxGrafico &c) {
+             QImage picture(30, 20, QImage::Format_RGB32);
+             picture.fill(Qt::blue);
+             c.hdc()->setPicture(picture);
+         }},
+    };
+    return changes;
 }
 
 QStringList texts(const QList<Primitive> &all, int escapement)
@@ -636,6 +676,55 @@ private Q_SLOTS:
         QCOMPARE(texts(drawn, 900), (QStringList{u"zero"_s, u"due"_s, u"dieci"_s, u"Asse Y"_s}));
         QCOMPARE(s->pixel(123, 100), Grey);
         QCOMPARE(s->pixel(218, 100), White);
+    }
+
+    // The frame is put back from the last drawing when nothing it shows has changed: after any
+    // change, the picture is that of a new chart drawn once with the same settings.
+    void keptFrameFollowsEveryChange_data()
+    {
+        QTest::addColumn<int>("change");
+        for (std::size_t i = 0; i < frameChanges().size(); ++i)
+            QTest::newRow(frameChanges()[i].name) << int(i);
+    }
+    void keptFrameFollowsEveryChange()
+    {
+        QFETCH(int, change);
+        const QLocale saved = lx::Locale::current();
+        lx::Locale::setCurrent(QLocale(QLocale::Italian, QLocale::Italy));
+        const auto setUp = [](ulxGrafico &c) {
+            c.resize(400, 300);
+            c.setLegendOn(true);
+            c.AddDataSerie(QList<tNodePoint>{{1, 2, false}, {4, 7, false}, {9, 3, false}});
+        };
+        setUp(chart());
+        chart().Redraw();
+        chart().Redraw();
+        const QImage before = s->image().copy();
+
+        frameChanges()[size_t(change)].apply(chart());
+        chart().Redraw();
+        const QImage changed = chart().hdc()->image().copy();
+        chart().Redraw();     // the changed frame, now kept
+
+        ulxGrafico fresh;
+        setUp(fresh);
+        frameChanges()[size_t(change)].apply(fresh);
+        fresh.Redraw();
+        lx::Locale::setCurrent(saved);
+        QVERIFY(changed != before);
+        QCOMPARE(changed, fresh.hdc()->image());
+        QCOMPARE(chart().hdc()->image(), fresh.hdc()->image());
+    }
+
+    // A picture drawn on the surface between two redraws is not kept: the next frame covers it.
+    void keptFrameCoversWhatTheHostDrew()
+    {
+        chart().Redraw();
+        const QImage clean = s->image().copy();
+        chart().TraceLine(1, 1, 9, 9, Red, 3, 0);
+        QVERIFY(s->image() != clean);
+        chart().Redraw();
+        QCOMPARE(s->image(), clean);
     }
 
     void invalidPropertyValuesChangeNothing()

@@ -220,6 +220,11 @@ private Q_SLOTS:
     void recording();
     void changeHandler();
     void changeGroupReportsOnce();
+    void traceOfTheSameDrawingPutsItBack_data();
+    void traceOfTheSameDrawingPutsItBack();
+    void tracesThatNeverMatch_data();
+    void tracesThatNeverMatch();
+    void traceRaisesTheDrawingsErrors();
 
 private:
     std::unique_ptr<Surface> m_s;
@@ -1742,6 +1747,189 @@ void tst_Surface::changeGroupReportsOnce()
     m_s->Line(1, 1, 1, 5);
     QCOMPARE(changes.size(), 2);
     QCOMPARE(changes[1], QRect(QPoint(1, 1), QPoint(1, 4)));
+}
+
+namespace {
+
+// A frame of every kind of figure that a trace keeps, drawn with the settings given.
+struct FrameSettings
+{
+    quint32 back = White;
+    quint32 pen = Red;
+    quint32 fill = Blue;
+    int drawWidth = 1;
+    int drawStyle = vbSolid;
+    int drawMode = vbCopyPen;
+    QRect clip = QRect(QPoint(0, 0), QPoint(39, 29));
+    QString text = u"Ab"_s;
+    int textHeight = -12;
+    int escapement = 0;
+    QPoint corner = QPoint(30, 25);
+    QImage picture;
+};
+
+void drawFrame(Surface &s, const FrameSettings &f)
+{
+    s.resetClip();
+    s.setDrawMode(vbCopyPen);
+    s.setPicture(f.picture);
+    s.setBackColor(f.back);
+    s.setClipRect(f.clip);
+    s.setDrawMode(f.drawMode);
+    s.setDrawWidth(f.drawWidth);
+    s.setDrawStyle(f.drawStyle);
+    s.setFillColor(f.fill);
+    s.setFillStyle(vbFSSolid);
+    s.Line(2, 2, f.corner.x(), f.corner.y(), f.pen, LineShape::Box);
+    s.Line(3, 20, 35, 5, f.pen);
+    s.Circle(20, 14, 6, f.pen);
+    s.PSet(1, 28, f.pen);
+    s.setForeColor(f.pen);
+    s.polygon(QPolygon({QPoint(5, 5), QPoint(15, 8), QPoint(8, 15)}));
+    s.setFillStyle(vbFSTransparent);
+    s.drawText(QPoint(4, 4), f.text, TextFont{u"Arial"_s, f.textHeight, f.escapement}, f.pen);
+}
+
+} // namespace
+
+void tst_Surface::traceOfTheSameDrawingPutsItBack_data()
+{
+    QTest::addColumn<int>("change");   // -1: the same drawing again
+    QTest::newRow("the same drawing") << -1;
+    QTest::newRow("background colour") << 0;
+    QTest::newRow("pen colour") << 1;
+    QTest::newRow("fill colour") << 2;
+    QTest::newRow("pen width") << 3;
+    QTest::newRow("pen style") << 4;
+    QTest::newRow("draw mode") << 5;
+    QTest::newRow("clip") << 6;
+    QTest::newRow("text") << 7;
+    QTest::newRow("text height") << 8;
+    QTest::newRow("text angle") << 9;
+    QTest::newRow("a corner") << 10;
+    QTest::newRow("picture under the drawing") << 11;
+}
+void tst_Surface::traceOfTheSameDrawingPutsItBack()
+{
+    QFETCH(int, change);
+    FrameSettings first;
+    QVERIFY(m_s->beginTrace());
+    drawFrame(*m_s, first);
+    QVERIFY(!m_s->endTrace());       // nothing kept yet
+    drawFrame(*m_s, first);
+    m_s->keepTrace();
+
+    FrameSettings second = first;
+    QImage blue(10, 10, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    switch (change) {
+    case 0: second.back = Green; break;
+    case 1: second.pen = Green; break;
+    case 2: second.fill = Green; break;
+    case 3: second.drawWidth = 2; break;
+    case 4: second.drawStyle = vbDot; break;
+    case 5: second.drawMode = vbXorPen; break;
+    case 6: second.clip = QRect(QPoint(0, 0), QPoint(30, 29)); break;
+    case 7: second.text = u"Ac"_s; break;
+    case 8: second.textHeight = -13; break;
+    case 9: second.escapement = 900; break;
+    case 10: second.corner = QPoint(31, 25); break;
+    case 11: second.picture = blue; break;
+    default: break;
+    }
+    // Something else drawn in between, which the next frame covers.
+    m_s->resetClip();
+    m_s->setDrawMode(vbCopyPen);
+    m_s->Line(0, 0, 39, 29, Green, LineShape::FilledBox);
+    const QImage between = m_s->image().copy();
+
+    Surface fresh(QSize(40, 30));
+    drawFrame(fresh, second);
+    QList<QRect> changes;
+    m_s->setChangeHandler([&changes](const QRect &r) { changes.append(r); });
+    QVERIFY(m_s->beginTrace());
+    drawFrame(*m_s, second);
+    QCOMPARE(m_s->image(), between);    // a trace draws nothing
+    QVERIFY(changes.isEmpty());
+    const bool putBack = m_s->endTrace();
+    QCOMPARE(putBack, change < 0);
+    if (putBack) {
+        QCOMPARE(changes, QList<QRect>{QRect(0, 0, 40, 30)});
+    } else {
+        QCOMPARE(m_s->image(), between);
+        drawFrame(*m_s, second);
+        m_s->keepTrace();
+    }
+    QVERIFY(fresh.image() != between);
+    QCOMPARE(m_s->image(), fresh.image());
+    // The state is the drawing's, whether drawn or put back.
+    QCOMPARE(m_s->CurrentX(), fresh.CurrentX());
+    QCOMPARE(m_s->CurrentY(), fresh.CurrentY());
+    QCOMPARE(m_s->ForeColor(), fresh.ForeColor());
+    QCOMPARE(m_s->DrawWidth(), fresh.DrawWidth());
+    QCOMPARE(m_s->clipRect(), fresh.clipRect());
+
+    // Drawing on the picture put back leaves the kept picture as it was.
+    if (putBack) {
+        m_s->resetClip();
+        m_s->Line(0, 0, 39, 29, Green, LineShape::FilledBox);
+        QVERIFY(m_s->beginTrace());
+        drawFrame(*m_s, second);
+        QVERIFY(m_s->endTrace());
+        QCOMPARE(m_s->image(), fresh.image());
+    }
+}
+
+void tst_Surface::tracesThatNeverMatch_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("not starting with Cls") << 0;
+    QTest::newRow("a printed text") << 1;
+    QTest::newRow("a flood fill") << 2;
+    QTest::newRow("a change of size") << 3;
+    QTest::newRow("while recording") << 4;
+    QTest::newRow("cancelled") << 5;
+}
+void tst_Surface::tracesThatNeverMatch()
+{
+    QFETCH(int, kind);
+    const auto draw = [&] {
+        if (kind != 0)
+            m_s->Cls();
+        m_s->Line(3, 3, 20, 9, Red);
+        switch (kind) {
+        case 1: m_s->Print(u"x"_s); break;
+        case 2: (void)m_s->floodFill(QPoint(30, 25), Blue, Red); break;
+        case 3: m_s->setSize(m_s->width() == 40 ? QSize(41, 30) : QSize(40, 30)); break;
+        default: break;
+        }
+    };
+    m_s->setRecording(kind == 4);
+    for (int round = 0; round < 3; ++round) {
+        const bool tracing = m_s->beginTrace();
+        QCOMPARE(tracing, kind != 4);
+        draw();
+        if (kind == 5)
+            m_s->cancelTrace();
+        else if (tracing)
+            QVERIFY(!m_s->endTrace());
+        if (tracing)
+            draw();
+        m_s->keepTrace();
+        QCOMPARE(m_s->pixel(3, 3), Red);
+    }
+    m_s->setRecording(false);
+}
+
+void tst_Surface::traceRaisesTheDrawingsErrors()
+{
+    QVERIFY(m_s->beginTrace());
+    m_s->Cls();
+    QCOMPARE(errorNumber([&] { m_s->Line(0, 0, 5, 5, 0x80000099); }), 5);
+    QCOMPARE(errorNumber([&] { m_s->Line(std::nan(""), 0, 5, 5); }), 5);
+    QCOMPARE(errorNumber([&] { m_s->drawText(QPoint(1, 1), u"a"_s, TextFont{}, 0x80000099); }), 5);
+    m_s->cancelTrace();
+    QCOMPARE(text(pixelsNot(*m_s, White)), QString());
 }
 
 QTEST_MAIN(tst_Surface)
