@@ -1124,6 +1124,8 @@ private:
             std::size_t k = b + 1;
             bool counter = false;
             const QString type = columnType(inner, k, &counter);
+            if (m_pg && type == QLatin1String("lx_yesno"))
+                after << yesNoTrigger(m_table, name);
             if (counter) {
                 if (isAlterAdd)
                     throw SyntaxError(QStringLiteral("campo contatore in ALTER TABLE non supportato"));
@@ -1150,6 +1152,17 @@ private:
 
     bool m_pg;
     QString m_table;
+
+public:
+    // The server's trigger that keeps a Yes/No column to 0 and -1 (table and column quoted).
+    static QString yesNoTrigger(const QString &table, const QString &column)
+    {
+        QString plainColumn = column.mid(1, column.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        return QStringLiteral("CREATE OR REPLACE TRIGGER %1 BEFORE INSERT OR UPDATE ON %2 FOR EACH ROW EXECUTE FUNCTION lx_yesno_rows(%3)")
+            .arg(quoteName(QStringLiteral("lx_yn$") + plainColumn), table, quoteString(plainColumn));
+    }
+
+private:
 
     QString ddl(const Toks &raw)
     {
@@ -1384,6 +1397,11 @@ QString serverColumnType(int fieldType, int size)
     case 18: return QStringLiteral("char(%1) COLLATE lx_nocase").arg(n);
     default: raise(3259, QStringLiteral("Tipo di dati del campo non valido (%1).").arg(fieldType), QStringLiteral("DAO.Field"));
     }
+}
+
+QString serverYesNoTrigger(const QString &table, const QString &column)
+{
+    return Translator::yesNoTrigger(quoteName(table, true), quoteName(column, true));
 }
 
 QString isoDateText(double serial)

@@ -46,6 +46,9 @@ enum class SqlTarget { SQLite, PostgreSQL };
 // collation, Yes/No and Byte as the lx_yesno and lx_byte domains).
 [[nodiscard]] QString serverColumnType(int fieldType, int size);
 
+// The server's trigger that keeps a Yes/No column of a table to Jet's 0 and -1.
+[[nodiscard]] QString serverYesNoTrigger(const QString &table, const QString &column);
+
 // A date serial as the text stored in date columns: "yyyy-mm-dd hh:nn:ss".
 [[nodiscard]] QString isoDateText(double serial);
 // The serial of a stored date text; false when the text is not of that form.

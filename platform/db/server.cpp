@@ -290,13 +290,26 @@ EngineError mapServerError(const PGresult *res, PGconn *conn, const QString &jet
         e.Number = dberr::TooFewParameters;
         e.Description = QStringLiteral("Parametri insufficienti. Previsto 1: nome sconosciuto '%1' (%2).")
                             .arg(named.match(message).captured(1), detail);
-    } else if (state == QLatin1String("42883") && message.contains(QLatin1String("jet_"))) {
-        static const QRegularExpression fn(QStringLiteral(R"(jet_(\w+)\()"));
+    } else if (state == QLatin1String("42883") && message.startsWith(QLatin1String("function "))) {
+        // A function that does not exist; a Jet function called with a wrong number of arguments
+        // (a syntax error, as on a file) or with operands of kinds it does not take.
+        static const QRegularExpression fn(QStringLiteral(R"(^function (?:pg_temp\.jet_)?([\w.]+)\((.*)\) does not exist)"));
         const auto m = fn.match(message);
-        e.Number = m.hasMatch() && message.startsWith(QLatin1String("function")) ? dberr::UnknownFunction : dberr::TypeMismatch;
-        e.Description = e.Number == dberr::UnknownFunction
-            ? QStringLiteral("Funzione '%1' non definita nell'espressione o con argomenti di questi tipi sul server (%2).").arg(m.captured(1), detail)
-            : QStringLiteral("Tipi di dati non corrispondenti nell'espressione criterio (%1).").arg(detail);
+        const QString name = m.captured(1);
+        const QString args = m.captured(2).trimmed();
+        const int count = args.isEmpty() ? 0 : static_cast<int>(args.count(QLatin1Char(','))) + 1;
+        const auto arities = serverFunctionArities();
+        const auto it = arities.constFind(name);
+        if (!message.contains(QLatin1String("pg_temp.jet_")) || it == arities.constEnd()) {
+            e.Number = dberr::UnknownFunction;
+            e.Description = QStringLiteral("Funzione '%1' non definita nell'espressione (%2).").arg(name, detail);
+        } else if (!it->contains(count) && !it->contains(-1)) {
+            e.Number = syntaxErrorNumber(statementKind(jetSql));
+            e.Description = QStringLiteral("Numero di argomenti errato per la funzione '%1' (%2).").arg(name, detail);
+        } else {
+            e.Number = dberr::TypeMismatch;
+            e.Description = QStringLiteral("Tipi di dati non corrispondenti nell'espressione criterio: %1 (%2).").arg(name, detail);
+        }
     } else if (state == QLatin1String("42883")) {
         e.Number = dberr::TypeMismatch;
         e.Description = QStringLiteral("Tipi di dati non corrispondenti nell'espressione criterio (%1).").arg(detail);
@@ -726,6 +739,8 @@ void TableDef::serverAppendField(const FieldDef &field)
         sql += QStringLiteral(", ADD CONSTRAINT %1 CHECK (%2 <> '') NOT VALID")
                    .arg(quoteServerIdent(QStringLiteral("lx_zl$") + field.Name()), col);
     m_db->serverExec(sql, SrcTableDef);
+    if (field.Type() == dbBoolean)
+        m_db->serverExec(serverYesNoTrigger(m_name, field.Name()), SrcTableDef);
     if (field.Name() != field.Name().toLower())
         m_db->serverExec(QStringLiteral("COMMENT ON COLUMN %1.%2 IS %3").arg(table, col, serverLiteral(field.Name())), SrcTableDef);
     m_db->m_catalog.reset();

@@ -1,6 +1,9 @@
 #include "platform/db/serverfunctions.h"
 
 #include "platform/core/locale.h"
+#include "platform/db/jetfunctions.h"
+
+#include <QRegularExpression>
 
 namespace lx::db {
 
@@ -22,8 +25,15 @@ CREATE FUNCTION pg_temp.jet_text(timestamp) RETURNS text LANGUAGE sql IMMUTABLE 
               ELSE to_char($1, '@DATE@ HH24:MI:SS') END $$;
 CREATE FUNCTION pg_temp.jet_bool(boolean) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT $1 $$;
 CREATE FUNCTION pg_temp.jet_bool(double precision) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT $1 <> 0 $$;
+CREATE FUNCTION pg_temp.jet_fail(integer, text) RETURNS text LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+  RAISE EXCEPTION 'lx_error:%:%', $1, $2;
+END $$;
 CREATE FUNCTION pg_temp.jet_cat(VARIADIC text[]) RETURNS text LANGUAGE sql IMMUTABLE AS $$
-  SELECT CASE WHEN cardinality(array_remove($1, NULL)) = 0 THEN NULL ELSE array_to_string($1, '') END $$;
+  SELECT CASE WHEN cardinality(array_remove($1, NULL)) = 0 THEN NULL
+              WHEN (SELECT sum(octet_length(x)) FROM unnest($1) AS x) > @MAXTEXT@
+                THEN pg_temp.jet_fail(3035, 'Memoria di sistema insufficiente: il risultato supera @MAXTEXT@ byte.')
+              ELSE array_to_string($1, '') END $$;
 CREATE FUNCTION pg_temp.jet_like(text, text) RETURNS boolean LANGUAGE plpgsql IMMUTABLE STRICT AS $$
 DECLARE
   p text COLLATE "C" := $2;
@@ -94,8 +104,14 @@ CREATE FUNCTION pg_temp.jet_instr(double precision, text, text) RETURNS integer 
 CREATE FUNCTION pg_temp.jet_trim(text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT btrim($1, ' ') $$;
 CREATE FUNCTION pg_temp.jet_ltrim(text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT ltrim($1, ' ') $$;
 CREATE FUNCTION pg_temp.jet_rtrim(text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT rtrim($1, ' ') $$;
-CREATE FUNCTION pg_temp.jet_space(double precision) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT repeat(' ', round($1)::integer) $$;
-CREATE FUNCTION pg_temp.jet_chr(double precision) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT chr(round($1)::integer) $$;
+CREATE FUNCTION pg_temp.jet_space(double precision) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN $1 > @MAXTEXT@ THEN pg_temp.jet_fail(3035, 'Memoria di sistema insufficiente: il risultato supera @MAXTEXT@ byte.')
+              WHEN $1 < 0 THEN pg_temp.jet_fail(5, 'Chiamata di routine o argomento non valido (Space).')
+              ELSE repeat(' ', round($1)::integer) END $$;
+CREATE FUNCTION pg_temp.jet_chr(double precision) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN round($1) < 0 OR round($1) > 255 THEN pg_temp.jet_fail(5, 'Chiamata di routine o argomento non valido (Chr).')
+              WHEN round($1) = 0 THEN pg_temp.jet_fail(5, 'Chiamata di routine o argomento non valido (Chr(0)).')
+              ELSE convert_from(decode(lpad(to_hex(round($1)::integer), 2, '0'), 'hex'), 'WIN1252') END $$;
 CREATE FUNCTION pg_temp.jet_val(text) RETURNS double precision LANGUAGE sql IMMUTABLE AS $$
   SELECT coalesce((substring(regexp_replace($1, '[ \t\n\r]', '', 'g') COLLATE "C" FROM '^[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eEdD][+-]?[0-9]+)?'))::double precision, 0) $$;
 CREATE FUNCTION pg_temp.jet_val(double precision) RETURNS double precision LANGUAGE sql IMMUTABLE AS $$ SELECT $1 $$;
@@ -126,12 +142,58 @@ CREATE FUNCTION pg_temp.jet_isnull(anyelement) RETURNS boolean LANGUAGE sql IMMU
 CREATE FUNCTION pg_temp.jet_isnull(text) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT $1 IS NULL $$;
 CREATE FUNCTION pg_temp.jet_str(double precision) RETURNS text LANGUAGE sql IMMUTABLE AS $$
   SELECT CASE WHEN $1 >= 0 THEN ' ' ELSE '' END || $1::text $$;
+CREATE FUNCTION pg_temp.jet_interval(text, text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN lower($1) COLLATE "C" IN ('yyyy', 'q', 'm', 'y', 'd', 'w', 'ww', 'h', 'n', 's') THEN lower($1) COLLATE "C"
+              ELSE pg_temp.jet_fail(5, 'Chiamata di routine o argomento non valido (' || $2 || ': intervallo ''' || $1 || ''').') END $$;
 CREATE FUNCTION pg_temp.jet_dateadd(text, double precision, timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $$
-  SELECT $3 + round($2) * CASE lower($1) COLLATE "C"
+  SELECT $3 + round($2) * CASE pg_temp.jet_interval($1, 'DateAdd')
     WHEN 'yyyy' THEN interval '1 year' WHEN 'q' THEN interval '3 months' WHEN 'm' THEN interval '1 month'
     WHEN 'y' THEN interval '1 day' WHEN 'd' THEN interval '1 day' WHEN 'w' THEN interval '1 day'
     WHEN 'ww' THEN interval '1 week' WHEN 'h' THEN interval '1 hour' WHEN 'n' THEN interval '1 minute'
     WHEN 's' THEN interval '1 second' END $$;
+CREATE FUNCTION pg_temp.jet_weekstart(timestamp, double precision) RETURNS date LANGUAGE sql IMMUTABLE AS $$
+  SELECT $1::date - ((extract(dow FROM $1)::integer - (round($2)::integer - 1) + 7) % 7) $$;
+CREATE FUNCTION pg_temp.jet_datediff(text, timestamp, timestamp, double precision DEFAULT 1, double precision DEFAULT 1) RETURNS integer LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE pg_temp.jet_interval($1, 'DateDiff')
+    WHEN 'yyyy' THEN extract(year FROM $3)::integer - extract(year FROM $2)::integer
+    WHEN 'q' THEN (extract(year FROM $3)::integer * 4 + extract(quarter FROM $3)::integer) - (extract(year FROM $2)::integer * 4 + extract(quarter FROM $2)::integer)
+    WHEN 'm' THEN (extract(year FROM $3)::integer * 12 + extract(month FROM $3)::integer) - (extract(year FROM $2)::integer * 12 + extract(month FROM $2)::integer)
+    WHEN 'y' THEN $3::date - $2::date
+    WHEN 'd' THEN $3::date - $2::date
+    WHEN 'w' THEN ($3::date - $2::date) / 7
+    WHEN 'ww' THEN (pg_temp.jet_weekstart($3, $4) - pg_temp.jet_weekstart($2, $4)) / 7
+    WHEN 'h' THEN (floor(extract(epoch FROM $3) / 3600) - floor(extract(epoch FROM $2) / 3600))::integer
+    WHEN 'n' THEN (floor(extract(epoch FROM $3) / 60) - floor(extract(epoch FROM $2) / 60))::integer
+    WHEN 's' THEN (floor(extract(epoch FROM $3)) - floor(extract(epoch FROM $2)))::integer END $$;
+CREATE FUNCTION pg_temp.jet_week1(integer, integer, integer) RETURNS date LANGUAGE sql IMMUTABLE AS $$
+  -- The first day of week 1 of year $1: the week holding 1 January ($3 = 1), the first week with
+  -- four days of the year ($3 = 2) or the first whole week ($3 = 3); weeks start on day $2.
+  SELECT CASE $3
+    WHEN 2 THEN pg_temp.jet_weekstart(make_timestamp($1, 1, 4, 0, 0, 0), $2)
+    WHEN 3 THEN pg_temp.jet_weekstart(make_timestamp($1, 1, 7, 0, 0, 0), $2)
+    ELSE pg_temp.jet_weekstart(make_timestamp($1, 1, 1, 0, 0, 0), $2) END $$;
+CREATE FUNCTION pg_temp.jet_datepart(text, timestamp, double precision DEFAULT 1, double precision DEFAULT 1) RETURNS integer LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE pg_temp.jet_interval($1, 'DatePart')
+    WHEN 'yyyy' THEN extract(year FROM $2)::integer
+    WHEN 'q' THEN extract(quarter FROM $2)::integer
+    WHEN 'm' THEN extract(month FROM $2)::integer
+    WHEN 'y' THEN extract(doy FROM $2)::integer
+    WHEN 'd' THEN extract(day FROM $2)::integer
+    WHEN 'w' THEN (extract(dow FROM $2)::integer - (round($3)::integer - 1) + 7) % 7 + 1
+    WHEN 'ww' THEN CASE
+      WHEN round($4) <> 1 AND $2::date >= pg_temp.jet_week1(extract(year FROM $2)::integer + 1, round($3)::integer, round($4)::integer)
+        THEN 1
+      WHEN $2::date >= pg_temp.jet_week1(extract(year FROM $2)::integer, round($3)::integer, round($4)::integer)
+        THEN ($2::date - pg_temp.jet_week1(extract(year FROM $2)::integer, round($3)::integer, round($4)::integer)) / 7 + 1
+      ELSE ($2::date - pg_temp.jet_week1(extract(year FROM $2)::integer - 1, round($3)::integer, round($4)::integer)) / 7 + 1 END
+    WHEN 'h' THEN extract(hour FROM $2)::integer
+    WHEN 'n' THEN extract(minute FROM $2)::integer
+    WHEN 's' THEN floor(extract(second FROM $2))::integer END $$;
+CREATE FUNCTION pg_temp.jet_datevalue(text) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $$
+  SELECT to_date(split_part(btrim($1), ' ', 1), '@DATE@')::timestamp $$;
+CREATE FUNCTION pg_temp.jet_datevalue(timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $$ SELECT date_trunc('day', $1) $$;
+CREATE FUNCTION pg_temp.jet_weekday(timestamp, double precision) RETURNS integer LANGUAGE sql IMMUTABLE AS $$
+  SELECT (extract(dow FROM $1)::integer - (round($2)::integer - 1) + 7) % 7 + 1 $$;
 )SQL";
 
 // The names, types and domains the engine's tables use, made once per database. A role that may
@@ -147,6 +209,19 @@ DO $$ BEGIN
   END IF;
   IF NOT EXISTS (SELECT 1 FROM pg_type WHERE typname = 'lx_byte') THEN
     CREATE DOMAIN lx_byte AS smallint CHECK (VALUE BETWEEN 0 AND 255);
+  END IF;
+  -- A Yes/No column keeps Jet's two values, 0 and -1: any other value written becomes -1
+  -- (a trigger per column, made with the column, names it).
+  IF NOT EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'lx_yesno_rows') THEN
+    CREATE FUNCTION lx_yesno_rows() RETURNS trigger LANGUAGE plpgsql AS $f$
+    DECLARE
+      v jsonb := to_jsonb(NEW) -> TG_ARGV[0];
+    BEGIN
+      IF jsonb_typeof(v) = 'number' AND (v #>> '{}')::numeric NOT IN (0, -1) THEN
+        NEW := jsonb_populate_record(NEW, jsonb_build_object(TG_ARGV[0], -1));
+      END IF;
+      RETURN NEW;
+    END $f$;
   END IF;
 EXCEPTION WHEN insufficient_privilege OR duplicate_object OR unique_violation OR read_only_sql_transaction THEN
   NULL;
@@ -179,7 +254,32 @@ QString serverSessionFunctions()
     sql.replace(QStringLiteral("@DEC@"), sqlText(dec));
     sql.replace(QStringLiteral("@GRP@"), sqlText(grp));
     sql.replace(QStringLiteral("@DATE@"), date);
+    sql.replace(QStringLiteral("@MAXTEXT@"), QString::number(MaxTextBytes));
     return sql;
+}
+
+const QHash<QString, QSet<int>> &serverFunctionArities()
+{
+    static const QHash<QString, QSet<int>> arities = [] {
+        QHash<QString, QSet<int>> out;
+        static const QRegularExpression re(QStringLiteral(R"(CREATE FUNCTION pg_temp\.jet_(\w+)\(([^)]*)\))"));
+        auto it = re.globalMatch(serverSessionFunctions());
+        while (it.hasNext()) {
+            const auto m = it.next();
+            const QString params = m.captured(2).trimmed();
+            QSet<int> &set = out[m.captured(1)];
+            if (params.contains(QLatin1String("VARIADIC"))) {
+                set.insert(-1);
+                continue;
+            }
+            const int n = params.isEmpty() ? 0 : static_cast<int>(params.count(QLatin1Char(','))) + 1;
+            const int defaults = static_cast<int>(params.count(QLatin1String("DEFAULT")));
+            for (int k = n - defaults; k <= n; ++k)
+                set.insert(k);
+        }
+        return out;
+    }();
+    return arities;
 }
 
 QString serverSharedObjects()

@@ -116,7 +116,8 @@ const QString TAll = u"SELECT id, s, a, x, d, yn FROM T ORDER BY id"_s;
 // server gives instead (never different rows).
 const QHash<QString, int> &serverDifferences()
 {
-    static const QHash<QString, int> cases = {};
+    // Format's named and user-defined patterns are the client's formatter: not on the server.
+    static const QHash<QString, int> cases = {{u"Format of a date"_s, 3085}, {u"Format of numbers"_s, 3085}};
     return cases;
 }
 #endif
