@@ -106,6 +106,7 @@ struct ListRowPlan
         int fieldIndex = -1;    // position in the recordset, -1 when it has none
         int sameField = 0;      // an earlier column reading the same recordset field, 0 when none
         bool readAgain = false; // a later column reads the same field
+        int valueOf = 0;        // the shown column whose kept value this sort column writes, 0 when none
         QString iconField;      // field + "Icon"
         int iconIndex = -1;
     };
@@ -206,10 +207,17 @@ void makePlan(ListRowPlan &plan, ListModel &m, const lists::Record &rec)
             }
         pc.iconField = pc.field + QStringLiteral("Icon");
         pc.iconIndex = rec.fieldIndex(pc.iconField);
+        // A sort column of a shown column's field writes that column's kept value: held once.
+        if (pc.kind != ListRowPlan::Shown && pc.sameField > 0
+            && plan.cols[static_cast<std::size_t>(pc.sameField)].kind == ListRowPlan::Shown)
+            pc.valueOf = pc.sameField;
         // The values kept are written by the column's own rule when shown or sorted.
-        const QString id = pc.kind == ListRowPlan::Shown ? QStringLiteral("F") + pc.format
-                           : pc.kind == ListRowPlan::NumberSort ? QStringLiteral("N") : QStringLiteral("D");
-        m.setSubItemFormat(c - 1, id, [pc](const lx::Variant &v) { return columnText(pc, v); });
+        QString id = pc.kind == ListRowPlan::Shown ? QStringLiteral("F") + pc.format
+                     : pc.kind == ListRowPlan::NumberSort ? QStringLiteral("N") : QStringLiteral("D");
+        if (pc.valueOf > 0)
+            id += QLatin1Char('@') + QString::number(pc.valueOf - 1);
+        m.setSubItemFormat(c - 1, id, [pc](const lx::Variant &v) { return columnText(pc, v); },
+                           pc.valueOf > 0 ? pc.valueOf - 1 : 0);
     }
     plan.keyCols = keyColumns(m);
 }
@@ -288,6 +296,14 @@ void addListRow(LxCtrl &self, ListView &lvwGrid, lists::Record &rec, const QStri
         lx::Variant &cell = cellOf(c);
         char &readOk = plan.readOk[static_cast<std::size_t>(c)];
         readOk = false;
+        if (pc.valueOf > 0) {
+            // Nothing to hold when the shown column keeps the value and this one can write it.
+            const lx::Variant &shown = cellOf(pc.valueOf);
+            if (!shown.isString() && !shown.isEmpty() && keepsValue(pc, shown)) {
+                cell = lx::Variant();
+                continue;
+            }
+        }
         const bool ok = rowStep([&] {
             const bool same = pc.sameField > 0 && plan.readOk[static_cast<std::size_t>(pc.sameField)]
                               && rec.recordset().get() == plan.rs;
@@ -306,8 +322,17 @@ void addListRow(LxCtrl &self, ListView &lvwGrid, lists::Record &rec, const QStri
     }
     // A cell's text, for the key and the icon event.
     auto cellTextAt = [&](int c) {
+        const ListRowPlan::Column &pc = plan.cols[static_cast<std::size_t>(c)];
         const lx::Variant &cell = cellOf(c);
-        return cell.isString() ? cell.toString() : columnText(plan.cols[static_cast<std::size_t>(c)], cell);
+        if (cell.isString())
+            return cell.toString();
+        return columnText(pc, cell.isEmpty() && pc.valueOf > 0 ? cellOf(pc.valueOf) : cell);
+    };
+    // Before a shown cell changes, the sort cells writing its value take their texts.
+    auto keepSortTexts = [&](int c) {
+        for (int d = c + 1; d <= n; ++d)
+            if (plan.cols[static_cast<std::size_t>(d)].valueOf == c && cellOf(d).isEmpty())
+                cellOf(d) = lx::Variant(cellTextAt(d));
     };
     for (int i = 0; i < keyCells; ++i)
         key += vstrSep + cellTextAt(plan.keyCols[static_cast<std::size_t>(i)]);
@@ -330,16 +355,19 @@ void addListRow(LxCtrl &self, ListView &lvwGrid, lists::Record &rec, const QStri
                     RsPtr r = rec.recordset();
                     lx::Variant shown(cellTextAt(c));
                     Q_EMIT self.OnListViewIcon(r, key, pc.field, shown, iconKey);
+                    keepSortTexts(c);
                     cell = lx::Variant(shown.isNull() ? QString() : shown.toString());
                     if (r != rec.recordset())
                         rec = lists::Record(r);
                 }
             }, [&] { return routine(h.key); });
             // A cell whose icon failed is left without text or icon.
-            if (ok)
+            if (ok) {
                 iconKeys[c - 2] = iconKey;
-            else
+            } else {
+                keepSortTexts(c);
                 cell = lx::Variant();
+            }
         }
     }
     m.setSubItemValues(item, values, iconKeys);

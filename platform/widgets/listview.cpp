@@ -291,7 +291,7 @@ void ListModel::setItemKey(int index, const QString &key)
             if (number)
                 lx::raise(ErrInvalidKey, QStringLiteral("Chiave non valida: %1").arg(key));
         }
-        hash = keyHash(key);
+        hash = key.isSharedWith(m_expectedKey) ? m_expectedHash : keyHash(key);
         const std::size_t found = findKeySlot(key, hash);
         if (found < m_keySlots.size() && static_cast<int>(m_keySlots[found] & RowMask) != index)
             lx::raise(ErrKeyNotUnique, QStringLiteral("La chiave non è univoca nell'insieme: %1").arg(key));
@@ -310,8 +310,10 @@ void ListModel::expectKey(const QString &key) const
 {
     // A load checks one new key per item against a table of hundreds of thousands: the slot it
     // probes is almost never in the cache.
+    m_expectedKey = key;
+    m_expectedHash = keyHash(key);
     if (!m_keySlots.empty())
-        __builtin_prefetch(&m_keySlots[keyHash(key) & (m_keySlots.size() - 1)]);
+        __builtin_prefetch(&m_keySlots[m_expectedHash & (m_keySlots.size() - 1)]);
 }
 
 int ListModel::itemIndex(const QString &key) const
@@ -374,11 +376,24 @@ void ListModel::setSubItem(int index, int sub, const QString &text, const QStrin
     setSubItemValue(index, sub, lx::Variant(text), iconKey);
 }
 
+void ListModel::fixDependents(std::size_t row, int sub)
+{
+    for (std::size_t d = 0; d < m_formats.size(); ++d) {
+        if (m_formats[d].valueOf != sub || d >= static_cast<std::size_t>(m_cells.stride()))
+            continue;
+        lx::Variant &cell = m_cells.row(row)[d];
+        if (cell.isEmpty())
+            cell = lx::Variant(subText(static_cast<int>(row), static_cast<int>(d) + 1));
+    }
+}
+
 void ListModel::setSubItemValue(int index, int sub, lx::Variant value, const QString &iconKey)
 {
     checkItem(index);
     checkSubItem(sub);
-    subCell(index - 1, sub) = std::move(value);
+    lx::Variant &cell = subCell(index - 1, sub);
+    fixDependents(static_cast<std::size_t>(index - 1), sub);
+    cell = std::move(value);
     setSubIcon(m_items[static_cast<std::size_t>(index - 1)], sub, iconKey);
     if (!m_loading)
         Q_EMIT dataChanged(this->index(index - 1, sub), this->index(index - 1, sub));
@@ -391,7 +406,12 @@ void ListModel::setSubItemValues(int index, std::span<lx::Variant> values, const
         return;
     const int last = static_cast<int>(values.size());
     checkSubItem(last);
-    std::move(values.begin(), values.end(), &subCell(index - 1, last) - (last - 1));
+    lx::Variant *cells = &subCell(index - 1, last) - (last - 1);
+    // Sub-items past the values that take theirs from one of them keep their texts.
+    for (std::size_t d = static_cast<std::size_t>(last); d < m_formats.size(); ++d)
+        if (m_formats[d].valueOf > 0 && m_formats[d].valueOf <= last)
+            fixDependents(static_cast<std::size_t>(index - 1), m_formats[d].valueOf);
+    std::move(values.begin(), values.end(), cells);
     ListItem &it = m_items[static_cast<std::size_t>(index - 1)];
     if (!iconKeys.isEmpty() || !it.subIcons.isEmpty())
         for (int sub = 1; sub <= last; ++sub)
@@ -400,36 +420,49 @@ void ListModel::setSubItemValues(int index, std::span<lx::Variant> values, const
         Q_EMIT dataChanged(this->index(index - 1, 1), this->index(index - 1, last));
 }
 
-void ListModel::setSubItemFormat(int sub, const QString &id, TextFunction textOf)
+void ListModel::setSubItemFormat(int sub, const QString &id, TextFunction textOf, int valueOf)
 {
-    if (sub < 1)
+    if (sub < 1 || valueOf < 0 || valueOf == sub)
         lx::raise(ErrIndexOutOfBounds, QStringLiteral("Indice fuori dai limiti: sottoelemento %1").arg(sub));
     if (m_formats.size() < static_cast<std::size_t>(sub))
         m_formats.resize(static_cast<std::size_t>(sub));
-    SubFormat &f = m_formats[static_cast<std::size_t>(sub - 1)];
-    if (f.textOf && f.id == id)
-        return;
-    // The values held keep the texts they were shown with.
+    {
+        const SubFormat &f = m_formats[static_cast<std::size_t>(sub - 1)];
+        if (f.textOf && f.id == id && f.valueOf == valueOf)
+            return;
+    }
+    // The cells held keep the texts they were shown with: first those that write this
+    // sub-item's value, then its own.
     if (sub <= m_cells.stride()) {
         for (std::size_t row = 0; row < m_cells.size(); ++row) {
+            fixDependents(row, sub);
             lx::Variant &v = m_cells.row(row)[sub - 1];
-            if (!v.isString() && !v.isEmpty())
+            if (!v.isString() && (!v.isEmpty() || m_formats[static_cast<std::size_t>(sub - 1)].valueOf > 0))
                 v = lx::Variant(subText(static_cast<int>(row), sub));
         }
     }
+    SubFormat &f = m_formats[static_cast<std::size_t>(sub - 1)];
     f.id = id;
     f.textOf = std::move(textOf);
+    f.valueOf = valueOf;
 }
 
 QString ListModel::subText(int row, int sub) const
 {
     if (sub > m_cells.stride())
         return QString();
-    const lx::Variant &v = m_cells.row(static_cast<std::size_t>(row))[sub - 1];
-    if (v.isString())
-        return v.toString();
-    if (v.isEmpty())
-        return QString();
+    const lx::Variant *cells = m_cells.row(static_cast<std::size_t>(row));
+    const lx::Variant *value = &cells[sub - 1];
+    if (value->isString())
+        return value->toString();
+    if (value->isEmpty()) {
+        // A cell without a value of its own writes the one it shares, if that is no text.
+        const int from = static_cast<std::size_t>(sub) <= m_formats.size() ? m_formats[static_cast<std::size_t>(sub - 1)].valueOf : 0;
+        if (from <= 0 || from > m_cells.stride() || cells[from - 1].isString() || cells[from - 1].isEmpty())
+            return QString();
+        value = &cells[from - 1];
+    }
+    const lx::Variant &v = *value;
     // Read while painting or sorting: no failure may leave here; a value that has no text shows
     // none.
     try {

@@ -162,11 +162,14 @@ public:
     // (values[i] is sub-item i + 1, iconKeys[i] its icon key; no icon keys: none). The values
     // are moved out of the span. Error 35600 when there are more values than sub-items.
     void setSubItemValues(int index, std::span<lx::Variant> values, const QStringList &iconKeys = {});
-    // How the values of sub-item sub read as text; the id names the function. Giving another id
-    // first writes the values already held as the texts the previous function gave them, so
-    // that each item keeps its text. Without a function a value reads as its plain text.
+    // How the values of sub-item sub read as text; the id names the function. With valueOf, the
+    // sub-item writes the value of that other sub-item wherever it holds Empty itself (a hidden
+    // sort column writing the number of its shown column, held once). Giving another id or
+    // valueOf first writes the values already held as the texts they were shown with, so that
+    // each item keeps its text; so does setting a sub-item another one writes the value of.
+    // Without a function a value reads as its plain text.
     using TextFunction = std::function<QString(const lx::Variant &)>;
-    void setSubItemFormat(int sub, const QString &id, TextFunction textOf);
+    void setSubItemFormat(int sub, const QString &id, TextFunction textOf, int valueOf = 0);
     // Text of a cell: column 1 is the item's text, column c is sub-item c - 1.
     [[nodiscard]] QString cellText(int index, int column) const;
     void clearItems();
@@ -212,6 +215,7 @@ private:
     {
         QString id;
         TextFunction textOf;
+        int valueOf = 0;
     };
     void checkItem(int index) const;
     void checkColumn(int index) const;
@@ -220,6 +224,8 @@ private:
     lx::Variant &subCell(int row, int sub);
     // Text of sub-item sub (1-based) of a 0-based row.
     [[nodiscard]] QString subText(int row, int sub) const;
+    // Writes as texts the cells of a 0-based row that take their value from sub-item sub.
+    void fixDependents(std::size_t row, int sub);
     void setSubIcon(ListItem &it, int sub, const QString &iconKey);
     void applySort();
 
@@ -241,6 +247,8 @@ private:
     std::vector<SubFormat> m_formats;  // [sub - 1]
     std::vector<std::uint64_t> m_keySlots;
     std::size_t m_keyCount = 0;
+    mutable QString m_expectedKey;          // the key of the last expectKey, with its hash
+    mutable std::uint32_t m_expectedHash = 0;
     bool m_loading = false;
     bool m_sorted = false;
     int m_sortKey = 0;

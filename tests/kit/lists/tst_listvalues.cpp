@@ -6,6 +6,7 @@
 
 #include "platform/core/failure.h"
 #include "platform/core/format.h"
+#include "platform/widgets/imagelist.h"
 #include "platform/widgets/listview.h"
 
 #include <QAbstractItemModelTester>
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void valueTheFormatCannotWrite_data();
     void valueTheFormatCannotWrite();
     void formatChangedBetweenLoads();
+    void iconEventKeepsSortTexts_data();
+    void iconEventKeepsSortTexts();
 
 private:
     LxKit::LxCtrl m_lib;
@@ -229,6 +232,46 @@ void tst_ListValues::formatChangedBetweenLoads()
     QCOMPARE(m.cellText(1, 2), u"1,50"_s);
     QCOMPARE(m.cellText(2, 2), u"1,500"_s);
     QCOMPARE(m.itemIndex(u"2A"_s), 2);
+}
+
+void tst_ListValues::iconEventKeepsSortTexts_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the event writes another text") << false << u"1,50 kg"_s;
+    QTest::newRow("the event fails, answered Ignore") << true << QString();
+}
+
+void tst_ListValues::iconEventKeepsSortTexts()
+{
+    // The host's icon event may change a shown number or fail on it: the hidden sort text still
+    // writes the number read.
+    QFETCH(bool, fails);
+    QFETCH(QString, shown);
+    m_cfg->exec(u"CREATE TABLE Valori (Codice TEXT(20), Numero DOUBLE, Data DATETIME)"_s);
+    m_cfg->exec(u"INSERT INTO Valori VALUES ('A', 1.5, #2/3/2024#)"_s);
+    if (fails)
+        m_cfg->boxes.addAnswers({Answer::Ignore, Answer::Ignore});
+    ImageList icons;
+    ListView lv;
+    lv.items().setIcons(&icons);
+    m_lib.LVAddCol(lv, u"Codice"_s, u"Codice"_s, 1000, u"T"_s);
+    m_lib.LVAddCol(lv, u"Numero"_s, u"Numero"_s, 1000, u"N"_s, u"0.00"_s);
+    m_lib.LVAddCol(lv, u"Data"_s, u"Data"_s, 1000, u"D"_s, u"dd/mm/yyyy"_s);
+    connect(&m_lib, &LxKit::LxCtrl::OnListViewIcon, this,
+            [&](LxKit::RsPtr &, const QString &, const QString &colKey, lx::Variant &cell, QString &) {
+                if (fails)
+                    lx::raise(5, u"Icona non disponibile"_s);
+                cell = lx::Variant(cell.toString() + (colKey == u"Numero"_s ? u" kg"_s : u" (agg.)"_s));
+            });
+    m_lib.ListViewLoad(lv, u"SELECT * FROM Valori"_s, m_cfg->db, QString(), u"V"_s);
+    const ListModel &m = lv.items();
+    QCOMPARE(m.itemCount(), 1);
+    QCOMPARE(m.cellText(1, m.columnIndex(u"Numero"_s)), shown);
+    QCOMPARE(m.cellText(1, m.columnIndex(u"_Numero"_s)), numberSortText(lx::Variant(1.5)));
+    QCOMPARE(m.cellText(1, m.columnIndex(u"Data"_s)), fails ? QString() : u"03/02/2024 (agg.)"_s);
+    QCOMPARE(m.cellText(1, m.columnIndex(u"_Data"_s)), u"2024-02-03 00:00:00"_s);
+    QCOMPARE(m_cfg->boxes.records().size(), fails ? 2 : 0);
 }
 
 QTEST_MAIN(tst_ListValues)

@@ -50,6 +50,8 @@ private Q_SLOTS:
     void valueTexts_data();
     void valueTexts();
     void newFormatKeepsShownTexts();
+    void sharedValueKeepsItsText_data();
+    void sharedValueKeepsItsText();
     void columnsAddedAfterItems();
     void sortOnWrittenTexts();
     void keyTableEqualsPlainMap_data();
@@ -110,6 +112,63 @@ void tst_ListModel::newFormatKeepsShownTexts()
     m.setSubItemValue(2, 1, lx::Variant(2.0));
     QCOMPARE(m.cellText(1, 2), u"<1>"_s);
     QCOMPARE(m.cellText(2, 2), u"#2"_s);
+}
+
+void tst_ListModel::sharedValueKeepsItsText_data()
+{
+    // Sub-item 2 writes the value of sub-item 1 where it holds none; each change to sub-item 1
+    // or to the formats leaves sub-item 2 with the text it showed.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("no change: both write the one value") << QString() << u"<4>"_s << u"#4"_s;
+    QTest::newRow("first set as text") << u"text"_s << u"quattro"_s << u"#4"_s;
+    QTest::newRow("first set to another value") << u"value"_s << u"<5>"_s << u"#4"_s;
+    QTest::newRow("first set with the others at once") << u"values"_s << u"<5>"_s << u"#4"_s;
+    QTest::newRow("first given another format") << u"first format"_s << u"<4>"_s << u"#4"_s;
+    QTest::newRow("second given another format") << u"second format"_s << u"<4>"_s << u"#4"_s;
+    QTest::newRow("second given a value of its own") << u"own value"_s << u"<4>"_s << u"#9"_s;
+}
+
+void tst_ListModel::sharedValueKeepsItsText()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    ListView view;
+    ListModel &m = view.items();
+    m.addColumn(u"A"_s, u"A"_s, 1500);
+    m.addColumn(u"B"_s, u"B"_s, 1500);
+    m.addColumn(u"_B"_s, u"..."_s, 0);
+    m.addColumn(u"C"_s, u"C"_s, 1500);
+    m.setSubItemFormat(1, u"b"_s, bracketed);
+    m.setSubItemFormat(2, u"h"_s, [](const lx::Variant &v) { return u"#"_s + v.toString(); }, 1);
+    m.addItem(u"x"_s);
+    std::vector<lx::Variant> row{lx::Variant(4.0), lx::Variant(), lx::Variant(u"c"_s)};
+    m.setSubItemValues(1, row);
+    if (change == u"text"_s)
+        m.setSubItem(1, 1, u"quattro"_s);
+    else if (change == u"value"_s)
+        m.setSubItemValue(1, 1, lx::Variant(5.0));
+    else if (change == u"values"_s) {
+        // Sub-item 2 is past the values given: it keeps its text.
+        std::vector<lx::Variant> one{lx::Variant(5.0)};
+        m.setSubItemValues(1, one);
+    } else if (change == u"first format"_s)
+        m.setSubItemFormat(1, u"other"_s, [](const lx::Variant &) { return u"?"_s; });
+    else if (change == u"second format"_s)
+        m.setSubItemFormat(2, u"other"_s, [](const lx::Variant &) { return u"?"_s; }, 1);
+    else if (change == u"own value"_s)
+        m.setSubItemValue(1, 2, lx::Variant(9.0));
+    QCOMPARE(m.cellText(1, 2), first);
+    QCOMPARE(m.cellText(1, 3), second);
+    QCOMPARE(m.cellText(1, 4), u"c"_s);
+    // A new item writes through the formats in force.
+    m.addItem(u"y"_s);
+    std::vector<lx::Variant> next{lx::Variant(7.0), lx::Variant()};
+    m.setSubItemValues(2, next);
+    QCOMPARE(m.cellText(2, 2), change == u"first format"_s ? u"?"_s : u"<7>"_s);
+    QCOMPARE(m.cellText(2, 3), change == u"second format"_s ? u"?"_s : u"#7"_s);
 }
 
 void tst_ListModel::columnsAddedAfterItems()
