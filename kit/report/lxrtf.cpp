@@ -271,10 +271,24 @@ QString LxRTF::font(const TemplateRows &row)
 {
     lx::StepRunner run = steps(QStringLiteral("Font"));
     // A font that the map does not know, an empty or a null name: font 0, without a report.
+    // The font key and the words after the font number depend on the row alone (the font map
+    // may change between labels, the row's values do not).
+    if (const TemplateRows::Format *kept = row.keptFormat()) {
+        const int fontNumber = d->fontMap ? d->fontNumber(kept->fontKey) : 0;
+        QString out;
+        out.reserve(kept->words.size() + 8);
+        out += QLatin1StringView("\\f");
+        out += QString::number(fontNumber);
+        out += kept->words;
+        return out;
+    }
     int fontNumber = 0;
+    std::optional<QString> fontKey;
     try {
-        if (d->fontMap)
-            fontNumber = d->fontNumber(row.value(TemplateColumn::FontName).toString().left(5));
+        if (d->fontMap) {
+            fontKey = row.value(TemplateColumn::FontName).toString().left(5);
+            fontNumber = d->fontNumber(*fontKey);
+        }
     } catch (...) {
         fontNumber = 0;
     }
@@ -282,12 +296,6 @@ QString LxRTF::font(const TemplateRows &row)
     out.reserve(48);
     out += QLatin1StringView("\\f");
     out += QString::number(fontNumber);
-    // The words after the font number depend on the row alone (the font map may change between
-    // labels, the row's values do not).
-    if (const QString *kept = row.keptFormat()) {
-        out += *kept;
-        return out;
-    }
     const qsizetype wordsStart = out.size();
     run.run([&] {
         const QString size = QString::number(row.value(TemplateColumn::FontSize).toInteger());
@@ -315,8 +323,8 @@ QString LxRTF::font(const TemplateRows &row)
     // The blank ends the control words even when a step above was skipped.
     out += QLatin1Char(' ');
     // A row whose reading failed is read (and its failures reported) again next time.
-    if (run.failures() == 0)
-        row.keepFormat(out.mid(wordsStart));
+    if (run.failures() == 0 && fontKey)
+        row.keepFormat({*fontKey, out.mid(wordsStart)});
     return out;
 }
 

@@ -69,21 +69,28 @@ public:
     // An open recordset without rows (a kept section that has none).
     [[nodiscard]] bool knownEmpty() const { return m_rs && m_rs->isOpen() && m_rs->BOF() && m_rs->Eof(); }
 
-    // The character format words that follow the font number, kept for the current row when its
-    // reading had no failure; null when there are none.
-    [[nodiscard]] const QString *keptFormat() const
+    // The character format of a row: the font's five-letter key and the words that follow the
+    // font number.
+    struct Format
     {
-        return m_pos >= 0 && std::size_t(m_pos) < m_formats.size() && !m_formats[std::size_t(m_pos)].isNull()
-            ? &m_formats[std::size_t(m_pos)]
+        QString fontKey;
+        QString words;
+    };
+    // The current row's character format, kept when its reading had no failure; null when there
+    // is none.
+    [[nodiscard]] const Format *keptFormat() const
+    {
+        return m_pos >= 0 && std::size_t(m_pos) < m_formats.size() && m_formats[std::size_t(m_pos)]
+            ? &*m_formats[std::size_t(m_pos)]
             : nullptr;
     }
-    void keepFormat(const QString &words) const
+    void keepFormat(Format format) const
     {
         if (m_pos < 0)
             return;
         if (std::size_t(m_pos) >= m_formats.size())
             m_formats.resize(std::size_t(m_pos) + 1);
-        m_formats[std::size_t(m_pos)] = words;
+        m_formats[std::size_t(m_pos)] = std::move(format);
     }
 
     // The column's value in the current row. Errors: 91 without a recordset, 3265 for a missing
@@ -113,7 +120,7 @@ private:
     RsPtr m_rs;
     mutable std::array<std::optional<lx::db::Field>, std::size_t(TemplateColumn::Count)> m_fields;
     mutable std::vector<RowValues> m_kept;  // by row position, the values read so far
-    mutable std::vector<QString> m_formats; // by row position, the character format words
+    mutable std::vector<std::optional<Format>> m_formats;  // by row position, the character format
     mutable int m_pos = -1;                 // the current row's position; -1 when not known
     bool m_tracking = false;
 };

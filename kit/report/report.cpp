@@ -407,9 +407,9 @@ QString LxRTF::textParag(const TemplateRows *rowReader, RsPtr &data, qint32 clos
         QString name;
         run.run([&] { name = reader->text(TemplateColumn::Name); });
         QString piece;
-        if (name.compare(QLatin1String("lblPage"), Qt::CaseInsensitive) == 0) {
+        if (name.size() == 7 && name.compare(QLatin1String("lblPage"), Qt::CaseInsensitive) == 0) {
             piece = rtf::fieldPage();
-        } else if (name.compare(QLatin1String("lblPages"), Qt::CaseInsensitive) == 0) {
+        } else if (name.size() == 8 && name.compare(QLatin1String("lblPages"), Qt::CaseInsensitive) == 0) {
             piece = rtf::fieldNumPages();
         } else {
             QString dataField, link, format;

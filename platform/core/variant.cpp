@@ -828,12 +828,28 @@ QString Variant::toString() const
         const QLocale l = Locale::current();
         const QDate d(p.year, p.month, p.day);
         const QTime t(p.hour, p.minute, p.second);
-        QString timeFormat = l.timeFormat(QLocale::LongFormat);
-        timeFormat.remove(QLatin1Char('t'));
-        timeFormat = timeFormat.trimmed();
-        QString dateFormat = l.dateFormat(QLocale::ShortFormat);
-        if (!dateFormat.contains(QStringLiteral("yyyy")))
-            dateFormat.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+        // The locale's formats, worked out once per locale in force (a report writes a date
+        // text for every record).
+        struct Formats
+        {
+            bool valid = false;
+            unsigned generation = 0;
+            QString time;
+            QString date;
+        };
+        thread_local Formats formats;
+        if (!formats.valid || formats.generation != Locale::generation()) {
+            QString timeFormat = l.timeFormat(QLocale::LongFormat);
+            timeFormat.remove(QLatin1Char('t'));
+            formats.time = timeFormat.trimmed();
+            formats.date = l.dateFormat(QLocale::ShortFormat);
+            if (!formats.date.contains(QStringLiteral("yyyy")))
+                formats.date.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+            formats.generation = Locale::generation();
+            formats.valid = true;
+        }
+        const QString timeFormat = formats.time;
+        const QString dateFormat = formats.date;
         // Day 0 (30 December 1899) shows only the time, midnight included; midnight of any
         // other day shows only the date.
         if (date::datePart(s) == 0)
