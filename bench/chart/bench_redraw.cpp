@@ -2,7 +2,8 @@
 // markers) on an 800 x 600 surface, beside QCustomPlot replotting the same data at the same size
 // without antialiasing, and beside Qt Charts rendering the 1 000 000-node line into an image.
 // Before timing, the picture is checked against the drawing of every segment (and every marker)
-// one by one. --ratios prints only the side-by-side ratios (bench/common/sidebyside.h).
+// one by one. --ratios prints only the side-by-side ratios (bench/common/sidebyside.h), and for
+// reference the frame drawn afresh at every redraw (the chart keeps it when nothing in it changed).
 
 // QCustomPlot's header iterates with Qt's foreach: it is included first, with the macro allowed.
 #undef QT_NO_FOREACH
@@ -178,6 +179,18 @@ void BM_LxChart_Redraw(benchmark::State &state, const std::string &name)
     state.SetItemsProcessed(state.iterations() * cases().at(name).data.x.size());
 }
 
+// The frame drawn afresh at every redraw: a title that alternates between two texts.
+void BM_LxChart_RedrawChangedFrame(benchmark::State &state)
+{
+    LxChart::ulxGrafico &chart = *cases().at("frame_only").chart;
+    bool other = false;
+    for (auto _ : state) {
+        other = !other;
+        chart.setTitleText(other ? QStringLiteral("Titolo del grafico.") : QStringLiteral("Titolo del grafico"));
+        chart.Redraw();
+    }
+}
+
 void BM_QCustomPlot_Replot(benchmark::State &state, const std::string &name)
 {
     QCustomPlot &plot = *cases().at(name).plot;
@@ -246,6 +259,24 @@ int main(int argc, char *argv[])
                                                     [&] { c.plot->replot(QCustomPlot::rpImmediateRefresh); }, rounds),
                                 1.0);
         }
+        // The frame is kept between redraws when nothing it shows changed: for reference, the
+        // frame drawn afresh each time (a title that alternates between two texts), printed
+        // apart from the ratios that scripts/bench collects.
+        {
+            Case &c = cases().at("frame_only");
+            bool other = false;
+            const lxbench::SideBySide drawn = lxbench::sideBySide(
+                [&] {
+                    other = !other;
+                    c.chart->setTitleText(other ? QStringLiteral("Titolo del grafico.")
+                                                : QStringLiteral("Titolo del grafico"));
+                    c.chart->Redraw();
+                },
+                [&] { c.plot->replot(QCustomPlot::rpImmediateRefresh); }, rounds);
+            std::printf("INFO chart_frame_drawn/qcustomplot %.3f %.3f %.3f (frame drawn afresh at "
+                        "every redraw)\n", drawn.oursMs, drawn.peerMs, drawn.ratio);
+            std::fflush(stdout);
+        }
         QtChartsPlot qtCharts(cases().at("line_1M").data);
         LxChart::ulxGrafico &chart = *cases().at("line_1M").chart;
         lxbench::printRatio("chart_line_1M/qtcharts",
@@ -261,6 +292,8 @@ int main(int argc, char *argv[])
         for (auto _ : state)
             qtChartsPlot->render();
     })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LxChart_Redraw/frame_drawn", BM_LxChart_RedrawChangedFrame)
+        ->Unit(benchmark::kMillisecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto &s : setups) {

@@ -251,6 +251,7 @@ struct Surface::Private
     QByteArray trace;
     QByteArray keptTrace;
     QImage keptPicture;
+    bool keepNext = false;    // the last trace was also the one before: keep its picture
     template<typename... T>
     void traceValues(const T &...values)
     {
@@ -1461,6 +1462,7 @@ bool Surface::beginTrace()
     if (d->recording) {
         d->keptTrace.clear();
         d->keptPicture = QImage();
+        d->keepNext = false;
     }
     return d->tracing;
 }
@@ -1469,9 +1471,14 @@ bool Surface::endTrace()
 {
     const bool traced = d->tracing;
     d->tracing = false;
-    if (!traced || d->traceUnmatchable || d->trace.isEmpty() || d->keptPicture.isNull()
-        || d->trace != d->keptTrace || d->keptPicture.size() != d->image.size()) {
-        d->keptTrace.swap(d->trace);     // kept for keepTrace, with no picture yet
+    const bool same = traced && !d->traceUnmatchable && !d->trace.isEmpty()
+                      && d->trace == d->keptTrace;
+    if (!same || d->keptPicture.isNull() || d->keptPicture.size() != d->image.size()) {
+        // A picture is kept from the second drawing with the same trace on: keeping costs a
+        // copy of the picture (at the next drawing on it), which a drawing that changes every
+        // time would pay for nothing.
+        d->keepNext = same;
+        d->keptTrace.swap(d->trace);
         d->keptPicture = QImage();
         d->trace.clear();
         if (d->traceUnmatchable)
@@ -1491,11 +1498,12 @@ void Surface::cancelTrace()
     d->trace.clear();
     d->keptTrace.clear();
     d->keptPicture = QImage();
+    d->keepNext = false;
 }
 
 void Surface::keepTrace()
 {
-    if (d->keptTrace.isEmpty())
+    if (d->keptTrace.isEmpty() || !d->keepNext)
         return;
     d->keptPicture = d->image;
 }

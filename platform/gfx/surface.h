@@ -324,8 +324,9 @@ public:
     // as usual but draw nothing: each adds to the trace what it would draw, with the colours,
     // pen, fill and clip it would be drawn with. endTrace() puts back the picture kept by
     // keepTrace() when the two traces are the same, and says whether it did; when it did not,
-    // the caller draws the same again for real and then calls keepTrace() to keep the picture
-    // with that trace. Only a trace that starts with Cls can match, so that the picture before
+    // the caller draws the same again for real and then calls keepTrace(), which keeps the
+    // picture with its trace when the trace was also the one before (a drawing that changes
+    // every time is not kept: keeping costs a copy of the picture). Only a trace that starts with Cls can match, so that the picture before
     // it does not matter; one with Print, a flood fill or a change of size never does. The
     // drawing traced must set the state it depends on (it is drawn twice when the traces
     // differ), and the picture read during a trace is the picture from before it.

@@ -697,14 +697,15 @@ private Q_SLOTS:
             c.AddDataSerie(QList<tNodePoint>{{1, 2, false}, {4, 7, false}, {9, 3, false}});
         };
         setUp(chart());
-        chart().Redraw();
-        chart().Redraw();
+        for (int i = 0; i < 3; ++i)
+            chart().Redraw();     // drawn, drawn and kept, put back
         const QImage before = s->image().copy();
 
         frameChanges()[size_t(change)].apply(chart());
         chart().Redraw();
         const QImage changed = chart().hdc()->image().copy();
         chart().Redraw();     // the changed frame, now kept
+        chart().Redraw();     // and put back
 
         ulxGrafico fresh;
         setUp(fresh);
@@ -719,7 +720,8 @@ private Q_SLOTS:
     // A picture drawn on the surface between two redraws is not kept: the next frame covers it.
     void keptFrameCoversWhatTheHostDrew()
     {
-        chart().Redraw();
+        for (int i = 0; i < 3; ++i)
+            chart().Redraw();
         const QImage clean = s->image().copy();
         chart().TraceLine(1, 1, 9, 9, Red, 3, 0);
         QVERIFY(s->image() != clean);

@@ -1813,11 +1813,14 @@ void tst_Surface::traceOfTheSameDrawingPutsItBack()
 {
     QFETCH(int, change);
     FrameSettings first;
-    QVERIFY(m_s->beginTrace());
-    drawFrame(*m_s, first);
-    QVERIFY(!m_s->endTrace());       // nothing kept yet
-    drawFrame(*m_s, first);
-    m_s->keepTrace();
+    // Kept from the second drawing with the same trace on, put back from the third.
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(m_s->beginTrace());
+        drawFrame(*m_s, first);
+        QVERIFY(!m_s->endTrace());
+        drawFrame(*m_s, first);
+        m_s->keepTrace();
+    }
 
     FrameSettings second = first;
     QImage blue(10, 10, QImage::Format_RGB32);
@@ -1857,6 +1860,12 @@ void tst_Surface::traceOfTheSameDrawingPutsItBack()
         QCOMPARE(changes, QList<QRect>{QRect(0, 0, 40, 30)});
     } else {
         QCOMPARE(m_s->image(), between);
+        drawFrame(*m_s, second);
+        m_s->keepTrace();
+        // Not kept after one drawing: the next trace of it does not match either.
+        QVERIFY(m_s->beginTrace());
+        drawFrame(*m_s, second);
+        QVERIFY(!m_s->endTrace());
         drawFrame(*m_s, second);
         m_s->keepTrace();
     }
