@@ -119,8 +119,8 @@ CREATE FUNCTION pg_temp.jet_cdbl(double precision) RETURNS double precision LANG
 CREATE FUNCTION pg_temp.jet_cdbl(text) RETURNS double precision LANGUAGE sql IMMUTABLE AS $$ SELECT replace(replace(btrim($1), '@GRP@', ''), '@DEC@', '.')::double precision $$;
 CREATE FUNCTION pg_temp.jet_clng(double precision) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT round($1)::integer $$;
 CREATE FUNCTION pg_temp.jet_clng(text) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT round(pg_temp.jet_cdbl($1))::integer $$;
-CREATE FUNCTION pg_temp.jet_cint(double precision) RETURNS smallint LANGUAGE sql IMMUTABLE AS $$ SELECT round($1)::smallint $$;
-CREATE FUNCTION pg_temp.jet_cint(text) RETURNS smallint LANGUAGE sql IMMUTABLE AS $$ SELECT round(pg_temp.jet_cdbl($1))::smallint $$;
+CREATE FUNCTION pg_temp.jet_cint(double precision) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT round($1)::smallint::integer $$;
+CREATE FUNCTION pg_temp.jet_cint(text) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT round(pg_temp.jet_cdbl($1))::smallint::integer $$;
 CREATE FUNCTION pg_temp.jet_cbool(double precision) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT $1 <> 0 $$;
 CREATE FUNCTION pg_temp.jet_int(double precision) RETURNS double precision LANGUAGE sql IMMUTABLE AS $$ SELECT floor($1) $$;
 CREATE FUNCTION pg_temp.jet_fix(double precision) RETURNS double precision LANGUAGE sql IMMUTABLE AS $$ SELECT trunc($1) $$;
