@@ -21,8 +21,6 @@ namespace lxkit {
 Args::Args(QStringList args) : m_args(std::move(args))
 {
     m_options.append(Declared{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help."), {}, 0});
-    for (const QString &a : std::as_const(m_args))
-        m_items.append(Item{a, {}, a.size() > 1 && a.startsWith(QLatin1Char('-'))});
 }
 
 void Args::setCommand(const QString &name, const QString &synopsis, const QString &description)
@@ -171,6 +169,7 @@ QString Args::helpText(const QString &parserHelp) const
 
 QString Args::take()
 {
+    Q_ASSERT(m_parsed);
     if (atEnd())
         return {};
     m_valuePos = 0;
@@ -181,9 +180,6 @@ QString Args::value(const QString &option)
 {
     if (m_pos > 0 && m_valuePos < m_items.at(m_pos - 1).values.size())
         return m_items.at(m_pos - 1).values.at(m_valuePos++);
-    // Not parsed: the value is the next argument, as given.
-    if (!m_parsed && !atEnd())
-        return m_items.at(m_pos++).text;
     throw UsageError(QStringLiteral("%1 needs a value").arg(option));
 }
 

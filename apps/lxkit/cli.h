@@ -66,7 +66,7 @@ public:
 
     // Checks the command line: UsageError for an unknown option or a missing value, HelpRequested
     // for -h or --help; then, unless --locale is given, the locale of LX_LOCALE
-    // (checkEnvironmentLocale). Until it is called, the arguments are walked as given.
+    // (checkEnvironmentLocale). The walk below starts once it has succeeded.
     void parse();
 
     // The walk, in the order given --------------------------------------------------------------

@@ -94,6 +94,17 @@ void printLine(const QString &line)
 
 int cmdDb(Args &args)
 {
+    args.addOption({QStringLiteral("password")}, QStringLiteral("The database's password."), QStringLiteral("P"));
+    args.addOption({QStringLiteral("readonly")}, QStringLiteral("Opens the database read-only."));
+    args.addOption({QStringLiteral("exclusive")}, QStringLiteral("Opens the database file for this process alone."));
+    args.addOption({QStringLiteral("create")}, QStringLiteral("Creates the database FILE (with --password, protected by it)."));
+    args.addOption({QStringLiteral("translate")}, QStringLiteral("Prints the SQL text the Jet statement SQL becomes, running nothing."));
+    args.addOption({QStringLiteral("postgresql")}, QStringLiteral("With --translate: PostgreSQL's SQL instead of SQLite's."));
+    args.addOption({QStringLiteral("run")}, QStringLiteral("Runs a file of statements (each ending with \";\", \"--\" comment lines) in one transaction."), QStringLiteral("SCRIPT"));
+    args.addPositional(QStringLiteral("FILE"), QStringLiteral("The database file, or an ODBC connect text (\"ODBC;DRIVER={PostgreSQL};SERVER=...\")."));
+    args.addPositional(QStringLiteral("SQL"), QStringLiteral("One Jet SQL statement: a SELECT prints a header and rows, others the rows affected."));
+    args.setDashPositionals(true);
+    args.parse();
     QString file, password, sql, translate, runFile;
     bool readOnly = false, exclusive = false, create = false, translateOnly = false, serverDialect = false;
     while (!args.atEnd()) {
@@ -112,7 +123,7 @@ int cmdDb(Args &args)
             serverDialect = true;
         else if (a == QLatin1String("--run"))
             runFile = args.value(a);
-        else if (a.startsWith(QLatin1String("--")))
+        else if (args.isOption())
             throw UsageError(QStringLiteral("unknown option: %1").arg(a));
         else if (translateOnly && sql.isEmpty())
             sql = a;

@@ -53,8 +53,8 @@ const Command commands[] = {
      "db FILE [--password P] [--readonly] [--exclusive] SQL\n"
      "db FILE [--password P] --run SCRIPT\n"
      "db --create FILE [--password P]\n"
-     "db --translate SQL",
-     "Runs Jet SQL on a database file, creates one, or prints the SQL it runs."},
+     "db --translate [--postgresql] SQL",
+     "Runs Jet SQL on a database file or server, creates a file, or prints the SQL it runs."},
     {"call", lxkit::cmdCall,
      "call [--locale L] [--db FILE [--password P]] [--answer A]... MEMBER [ARG...]\n"
      "call [--locale L] [--db FILE [--password P]] [--answer A]... --script FILE\n"

@@ -57,6 +57,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("options");
         QTest::newRow("format") << QStringList{u"format"_s, u"--help"_s} << QStringList{u"--type"_s, u"--locale"_s, u"VALUE"_s, u"PATTERN"_s};
         QTest::newRow("format, -h") << QStringList{u"format"_s, u"-h"_s} << QStringList{u"--type"_s, u"--locale"_s};
+        QTest::newRow("db") << QStringList{u"db"_s, u"--help"_s}
+                            << QStringList{u"--password"_s, u"--readonly"_s, u"--exclusive"_s, u"--create"_s, u"--translate"_s,
+                                           u"--postgresql"_s, u"--run"_s, u"FILE"_s, u"SQL"_s};
         QTest::newRow("call") << QStringList{u"call"_s, u"--help"_s}
                               << QStringList{u"--locale"_s, u"--db"_s, u"--password"_s, u"--answer"_s, u"--script"_s, u"--class"_s,
                                              u"--archives"_s, u"--png"_s, u"--choose"_s, u"--filter"_s, u"--xdg-data-home"_s,
@@ -156,6 +159,8 @@ private Q_SLOTS:
         QTest::newRow("missing value of a short option") << QStringList{u"pattern"_s, u"A"_s, u"-o"_s} << u"lxkit pattern: -o needs a value"_s;
         QTest::newRow("missing one of several values") << QStringList{u"rtf"_s, u"--margins"_s, u"1"_s, u"2"_s, u"3"_s}
                                                        << u"lxkit rtf: --margins needs a value"_s;
+        QTest::newRow("db: missing value") << QStringList{u"db"_s, u"x.db"_s, u"--run"_s} << u"lxkit db: --run needs a value"_s;
+        QTest::newRow("db: unknown option") << QStringList{u"db"_s, u"x.db"_s, u"--fast"_s, u"SELECT 1"_s} << u"lxkit db: unknown option: --fast"_s;
         QTest::newRow("missing value before the member") << QStringList{u"call"_s, u"--db"_s} << u"lxkit call: --db needs a value"_s;
         QTest::newRow("the first of two faults") << QStringList{u"format"_s, u"--fast"_s, u"1"_s, u"0"_s, u"--type"_s}
                                                  << u"lxkit format: unknown option: --fast"_s;
