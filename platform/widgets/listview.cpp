@@ -538,14 +538,29 @@ void ListModel::applySort()
     const int key = m_sortKey;
     const std::size_t n = m_items.size();
     // The sort texts once per item, not once per comparison: values are formatted on demand.
+    // An ASCII text is also kept lower-cased: two of them compare without case as their lower
+    // cases compare with it, which is several times faster (sort texts of numbers and dates,
+    // codes and most names are ASCII).
     std::vector<QString> texts(n);
-    for (std::size_t i = 0; i < n; ++i)
-        texts[i] = key == 0 ? m_items[i].text : subText(static_cast<int>(i), key);
+    std::vector<char> ascii(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        QString t = key == 0 ? m_items[i].text : subText(static_cast<int>(i), key);
+        bool plain = true;
+        bool upper = false;
+        for (const QChar ch : std::as_const(t)) {
+            plain = plain && ch.unicode() < 0x80;
+            upper = upper || (ch.unicode() >= 'A' && ch.unicode() <= 'Z');
+        }
+        ascii[i] = plain;
+        texts[i] = plain && upper ? t.toLower() : std::move(t);
+    }
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
     const bool descending = m_sortOrder == lvwDescending;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = QString::compare(texts[static_cast<std::size_t>(a)], texts[static_cast<std::size_t>(b)], Qt::CaseInsensitive);
+        const std::size_t i = static_cast<std::size_t>(a);
+        const std::size_t j = static_cast<std::size_t>(b);
+        const int c = QString::compare(texts[i], texts[j], ascii[i] && ascii[j] ? Qt::CaseSensitive : Qt::CaseInsensitive);
         return descending ? c > 0 : c < 0;
     });
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);

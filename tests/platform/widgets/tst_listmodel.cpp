@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QtTest>
 
+#include <numeric>
 #include <optional>
 #include <random>
 
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void sharedValueKeepsItsText();
     void columnsAddedAfterItems();
     void sortOnWrittenTexts();
+    void sortIgnoresCase_data();
+    void sortIgnoresCase();
     void keyTableEqualsPlainMap_data();
     void keyTableEqualsPlainMap();
 };
@@ -235,6 +238,45 @@ void tst_ListModel::sortOnWrittenTexts()
     m.setSortOrder(lvwDescending);
     QCOMPARE(m.cellText(1, 2), QString::number(expected.back().first).rightJustified(6, u'0'));
     QCOMPARE(m.itemIndex(u"K7"_s), view.selectedItem());
+}
+
+void tst_ListModel::sortIgnoresCase_data()
+{
+    QTest::addColumn<QStringList>("alphabet");
+    QTest::newRow("ascii letters, digits and signs") << QStringList{u"a"_s, u"A"_s, u"b"_s, u"Z"_s, u"0"_s, u"-"_s, u" "_s, u"_"_s};
+    QTest::newRow("ascii and accented") << QStringList{u"a"_s, u"B"_s, u"à"_s, u"À"_s, u"é"_s, u"z"_s, u"["_s};
+}
+
+void tst_ListModel::sortIgnoresCase()
+{
+    // Random texts sort as a stable sort comparing them without case does, both ways.
+    QFETCH(QStringList, alphabet);
+    std::mt19937 random(11);
+    QStringList texts;
+    for (int i = 0; i < 1500; ++i) {
+        QString t;
+        for (int len = static_cast<int>(random() % 4); len >= 0; --len)
+            t += alphabet.at(static_cast<int>(random() % alphabet.size()));
+        texts << t;
+    }
+    for (const int order : {int(lvwAscending), int(lvwDescending)}) {
+        std::vector<int> expected(static_cast<std::size_t>(texts.size()));
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            const int c = QString::compare(texts.at(a), texts.at(b), Qt::CaseInsensitive);
+            return order == lvwDescending ? c > 0 : c < 0;
+        });
+        // Sorting from the load order each time: the keys name the items.
+        ListView fresh;
+        ListModel &f = fresh.items();
+        f.addColumn(u"A"_s, u"A"_s, 1500);
+        for (int i = 0; i < texts.size(); ++i)
+            f.setItemKey(f.addItem(texts.at(i)), u"k"_s + QString::number(i));
+        f.setSortOrder(order);
+        f.setSorted(true);
+        for (int row = 1; row <= f.itemCount(); ++row)
+            QCOMPARE(f.item(row).key, u"k"_s + QString::number(expected[static_cast<std::size_t>(row - 1)]));
+    }
 }
 
 void tst_ListModel::keyTableEqualsPlainMap_data()
