@@ -47,8 +47,8 @@ public:
     explicit Args(QStringList args);
 
     // Declaration ----------------------------------------------------------------------------
-    // The subcommand's name, its synopsis (alternatives separated by " | ") and a description,
-    // shown by --help.
+    // The subcommand's name, its synopsis (one form of the command line a line, without
+    // "lxkit") and a one-line description, shown by --help.
     void setCommand(const QString &name, const QString &synopsis, const QString &description);
     // An option: names without dashes (one letter for -x, more for --name); valueName empty for a
     // flag; valueCount > 1 for an option followed by several values (valueName names them all).
