@@ -76,7 +76,8 @@ bool DataFields::value(const RsPtr &rs, const QString &name, lx::Variant &out)
         m_rs = rs;
     }
     for (const auto &[fieldName, field] : m_fields) {
-        if (fieldName == name) {
+        // The names come from kept template values: mostly the same text as before.
+        if ((fieldName.constData() == name.constData() && fieldName.size() == name.size()) || fieldName == name) {
             if (!field)
                 return false;
             out = field->Value();

@@ -31,6 +31,12 @@ void closeQuietly(RsPtr &rs)
     rs.reset();
 }
 
+// Whether a text is the word: the length first, as most texts compared are other words.
+bool isWord(const QString &text, QLatin1StringView word)
+{
+    return text.size() == word.size() && text == word;
+}
+
 // Whether a text variant counts as no text (Empty, Null or the empty text).
 bool isBlank(const lx::Variant &v)
 {
@@ -288,9 +294,9 @@ QString LxRTF::group(const QString &key, const QString &section, RsPtr &data, lx
                     break;
                 QString type;
                 run.run([&] { type = reader->text(TemplateColumn::Type); });
-                if (type == QLatin1String("Label") || type == QLatin1String("Picture"))
+                if (isWord(type, QLatin1StringView("Label")) || isWord(type, QLatin1StringView("Picture")))
                     run.run([&] { text += textParag(reader, data, 0); });
-                else if (type == QLatin1String("Line"))
+                else if (isWord(type, QLatin1StringView("Line")))
                     run.run([&] { shapes += shapeLine(rows); });
                 if (!run.run([&] { reader->moveNext(); }))
                     break;
@@ -338,7 +344,7 @@ QString LxRTF::textParag(const TemplateRows *rowReader, RsPtr &data, qint32 clos
         run.run([&] { height = reader->longValue(TemplateColumn::Height); });
         run.run([&] { left = reader->longValue(TemplateColumn::LeftX); });
         run.run([&] { width = reader->longValue(TemplateColumn::Width); });
-        if (type == QLatin1String("Label"))
+        if (isWord(type, QLatin1StringView("Label")))
             run.run([&] { alignment = reader->longValue(TemplateColumn::Alignment); });
         const qint64 bottom = qint64(top) + height;
         newLine = std::abs(double(line.Bottom) - double(bottom)) > height / 2.0;
@@ -370,8 +376,8 @@ QString LxRTF::textParag(const TemplateRows *rowReader, RsPtr &data, qint32 clos
     if (!row)
         return out;
 
-    const bool isLabel = type == QLatin1String("Label");
-    const bool isPicture = type == QLatin1String("Picture");
+    const bool isLabel = isWord(type, QLatin1StringView("Label"));
+    const bool isPicture = isWord(type, QLatin1StringView("Picture"));
     bool tab = false;
     if (!line.Text.isEmpty()) {
         tab = true;
