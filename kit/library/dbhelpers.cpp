@@ -23,6 +23,21 @@ std::shared_ptr<lx::db::Workspace> findLx()
 
 } // namespace
 
+namespace {
+
+// A connect text naming a PostgreSQL server rather than a database file.
+bool isServerConnect(const QString &source)
+{
+    if (!source.trimmed().startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive))
+        return false;
+    for (const auto &[key, value] : lx::db::parseConnect(source))
+        if (key == QLatin1String("DRIVER"))
+            return value.trimmed().startsWith(QLatin1String("PostgreSQL"), Qt::CaseInsensitive);
+    return false;
+}
+
+} // namespace
+
 eDataErr LxCtrl::LxInitDAO(const QString &vstrUser, const QString &vstrPassword)
 {
     lx::db::Engine &engine = lx::db::Engine::instance();
@@ -41,10 +56,23 @@ eDataErr LxCtrl::LxConnect(DbPtr &rconDati, const QString &vstrSource, const QSt
             LxInitDAO(vstrUser, vstrPassword);
             ws = findLx();
         }
-        // Each value is written so that it cannot add attributes of its own.
-        const QString connect = QStringLiteral("ODBC;DRIVER={Microsoft Access Driver (*.mdb)};")
-            + lx::db::connectAttribute(QStringLiteral("DBQ"), vstrSource) + lx::db::connectAttribute(QStringLiteral("UID"), vstrUser)
-            + lx::db::connectAttribute(QStringLiteral("PWD"), vstrPassword);
+        // Each value is written so that it cannot add attributes of its own. A source that is a
+        // server's connect text ("ODBC;DRIVER={PostgreSQL};SERVER=...") is used as it is, the
+        // user and password given here added to it.
+        QString connect;
+        if (isServerConnect(vstrSource)) {
+            connect = vstrSource.trimmed();
+            if (!connect.endsWith(QLatin1Char(';')))
+                connect += QLatin1Char(';');
+            if (!vstrUser.isEmpty())
+                connect += lx::db::connectAttribute(QStringLiteral("UID"), vstrUser);
+            if (!vstrPassword.isEmpty())
+                connect += lx::db::connectAttribute(QStringLiteral("PWD"), vstrPassword);
+        } else {
+            connect = QStringLiteral("ODBC;DRIVER={Microsoft Access Driver (*.mdb)};")
+                + lx::db::connectAttribute(QStringLiteral("DBQ"), vstrSource) + lx::db::connectAttribute(QStringLiteral("UID"), vstrUser)
+                + lx::db::connectAttribute(QStringLiteral("PWD"), vstrPassword);
+        }
         rconDati = ws->OpenConnection(QString(), 1, vblnReadOnly, connect);
         return lxDataNormal;
     } catch (const lx::Error &) {

@@ -231,7 +231,9 @@ public:
     // library's; lxDataNormal.
     eDataErr LxInitDAO(const QString &vstrUser, const QString &vstrPassword);
     // Opens a connection to the database file vstrSource through the "LX" workspace, created when
-    // missing, into rconDati; lxDataError (no message) when it cannot be opened.
+    // missing, into rconDati; lxDataError (no message) when it cannot be opened. vstrSource may
+    // instead be a PostgreSQL server's connect text ("ODBC;DRIVER={PostgreSQL};SERVER=...;
+    // DATABASE=..."): vstrUser and vstrPassword, when given, are its UID and PWD.
     eDataErr LxConnect(DbPtr &rconDati, const QString &vstrSource, const QString &vstrUser, const QString &vstrPassword,
                        bool vblnReadOnly = true);
     // Opens the database file vstrSource (with password; the user is unused) in the first

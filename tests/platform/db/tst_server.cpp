@@ -122,6 +122,9 @@ void tst_Server::connectTexts_data()
     QTest::newRow("DSN") << u"DSN=lx;"_s << 3151;
     QTest::newRow("no such database") << u"DATABASE=nosuchdb;"_s << 3151;
     QTest::newRow("no server at that port") << u"PORT=1;"_s << 3151;
+    // TLS settings reach the client library: the test server speaks no TLS.
+    QTest::newRow("TLS required") << u"SSLMODE=require;"_s << 3151;
+    QTest::newRow("TLS disabled") << u"SSLMODE=disable;"_s << 0;
 }
 
 void tst_Server::connectTexts()
