@@ -15,6 +15,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace lx {
 
@@ -836,6 +837,11 @@ QString Variant::toString() const
             unsigned generation = 0;
             QString time;
             QString date;
+            // The date format as numeric parts and literal characters ('d', 'M', 'y' with their
+            // widths; 'L' with the character), when it has no other part and the locale writes
+            // ASCII digits: such dates of years 1000 to 9999 are written here, as Qt writes them.
+            bool plainDate = false;
+            std::vector<std::pair<char, char16_t>> dateParts;
         };
         thread_local Formats formats;
         if (!formats.valid || formats.generation != Locale::generation()) {
@@ -845,6 +851,29 @@ QString Variant::toString() const
             formats.date = l.dateFormat(QLocale::ShortFormat);
             if (!formats.date.contains(QStringLiteral("yyyy")))
                 formats.date.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+            formats.dateParts.clear();
+            formats.plainDate = l.zeroDigit() == QLatin1String("0");
+            const QString &f = formats.date;
+            for (qsizetype i = 0; i < f.size() && formats.plainDate;) {
+                const QChar c = f.at(i);
+                qsizetype run = 1;
+                while (i + run < f.size() && f.at(i + run) == c)
+                    ++run;
+                if (c == u'd' || c == u'M') {
+                    formats.plainDate = run <= 2;
+                    formats.dateParts.emplace_back(char(c.unicode()), char16_t(run));
+                    i += run;
+                } else if (c == u'y') {
+                    formats.plainDate = run == 2 || run == 4;
+                    formats.dateParts.emplace_back('y', char16_t(run));
+                    i += run;
+                } else if (c.isLetter() || c == u'\'') {
+                    formats.plainDate = false;
+                } else {
+                    formats.dateParts.emplace_back('L', c.unicode());
+                    ++i;
+                }
+            }
             formats.generation = Locale::generation();
             formats.valid = true;
         }
@@ -854,6 +883,29 @@ QString Variant::toString() const
         // other day shows only the date.
         if (date::datePart(s) == 0)
             return l.toString(t, timeFormat);
+        if (!(p.hour || p.minute || p.second) && formats.plainDate && p.year >= 1000 && p.year <= 9999) {
+            QString out;
+            out.reserve(12);
+            auto number = [&](int v, int width) {
+                if (width == 2 || v >= 10)
+                    out += QLatin1Char(char('0' + v / 10 % 10));
+                out += QLatin1Char(char('0' + v % 10));
+            };
+            for (const auto &[kind, n] : formats.dateParts) {
+                switch (kind) {
+                case 'd': number(p.day, n); break;
+                case 'M': number(p.month, n); break;
+                case 'y':
+                    if (n == 4)
+                        out += QString::number(p.year);
+                    else
+                        number(p.year % 100, 2);
+                    break;
+                default: out += QChar(n); break;
+                }
+            }
+            return out;
+        }
         if (!(p.hour || p.minute || p.second))
             return l.toString(d, dateFormat);
         return l.toString(d, dateFormat) + QLatin1Char(' ') + l.toString(t, timeFormat);

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <cmath>
@@ -110,6 +111,9 @@ private slots:
     void initTestCase();
     void init();
     void cleanupTestCase();
+
+    void dateTextAsQtWritesIt_data();
+    void dateTextAsQtWritesIt();
 
     void typeCodes_data();
     void typeCodes();
@@ -1202,6 +1206,37 @@ void tst_Variant::objectSlot()
     QVERIFY(!Variant(1).objectValue());
     QCOMPARE(Variant::error(2042).errorCode(), 2042);
     QCOMPARE(Variant(2042).errorCode(), 0);
+}
+
+void tst_Variant::dateTextAsQtWritesIt_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("Italian") << QLocale(QLocale::Italian, QLocale::Italy);
+    QTest::newRow("English, United States") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+    QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan);
+    QTest::newRow("Arabic, Egypt (own digits)") << QLocale(QLocale::Arabic, QLocale::Egypt);
+}
+
+// A date's text is the locale's short date with a four-digit year, as QLocale writes it, for
+// random days from year 100 to 9999 (some of them written by the variant itself).
+void tst_Variant::dateTextAsQtWritesIt()
+{
+    QFETCH(QLocale, locale);
+    lx::Locale::setCurrent(locale);
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(u"yyyy"_s))
+        format.replace(u"yy"_s, u"yyyy"_s);
+    QRandomGenerator random(1216);
+    const int first = int(lx::date::serial(100, 1, 1));
+    const int last = int(lx::date::serial(9999, 12, 31));
+    for (int i = 0; i < 3000; ++i) {
+        const int serial = i < 1000 ? random.bounded(int(lx::date::serial(1000, 1, 1)), last + 1)
+                                    : random.bounded(first, last + 1);
+        const lx::date::Parts p = lx::date::split(serial);
+        const QString expected = locale.toString(QDate(p.year, p.month, p.day), format);
+        QCOMPARE(lx::Variant::date(serial).toString(), expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Variant)
