@@ -1340,7 +1340,9 @@ int Recordset::RecordCount() const
 const std::vector<Variant> &Recordset::current() const
 {
     checkOpen();
-    if (Eof() || BOF())
+    // Eof and BOF as those calls answer them, without checking the recordset again.
+    const bool none = m_type == dbOpenForwardOnly ? m_eof : (m_rows.empty() || m_pos < 0 || m_pos >= static_cast<int>(m_rows.size()));
+    if (none)
         Engine::instance().fail(dberr::NoCurrentRecord, QStringLiteral("Nessun record corrente."), SrcRecordset);
     return m_type == dbOpenForwardOnly ? m_rows.front() : m_rows[static_cast<std::size_t>(m_pos)];
 }

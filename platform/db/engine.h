@@ -117,6 +117,9 @@ public:
     [[nodiscard]] Field Fields(const QString &name) const;
     // The 0-based index of a field by name as Fields finds it; -1 when there is none.
     [[nodiscard]] int fieldIndex(const QString &name) const;
+    // The values of the current row by field position, checked once for the whole row (a loader
+    // reading every field need not check each): error 3021 without a current row.
+    [[nodiscard]] const std::vector<Variant> &currentValues() const { return current(); }
 
     void Close();
     [[nodiscard]] bool isOpen() const { return m_open; }
