@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QVarLengthArray>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -837,11 +838,13 @@ QString Variant::toString() const
             unsigned generation = 0;
             QString time;
             QString date;
-            // The date format as numeric parts and literal characters ('d', 'M', 'y' with their
-            // widths; 'L' with the character), when it has no other part and the locale writes
-            // ASCII digits: such dates of years 1000 to 9999 are written here, as Qt writes them.
+            // The date format as numeric parts, abbreviated month names and literal characters
+            // ('d', 'M', 'y' with their widths, 'N' for the month's name, 'L' with the character),
+            // when it has no other part and the locale writes ASCII digits: such dates of years
+            // 1000 to 9999 are written here, as Qt writes them.
             bool plainDate = false;
             std::vector<std::pair<char, char16_t>> dateParts;
+            std::array<QString, 12> monthAbbreviations;  // for 'MMM', as QLocale names them
         };
         thread_local Formats formats;
         if (!formats.valid || formats.generation != Locale::generation()) {
@@ -859,7 +862,12 @@ QString Variant::toString() const
                 qsizetype run = 1;
                 while (i + run < f.size() && f.at(i + run) == c)
                     ++run;
-                if (c == u'd' || c == u'M') {
+                if (c == u'M' && run == 3) {
+                    for (int m = 1; m <= 12; ++m)
+                        formats.monthAbbreviations[std::size_t(m - 1)] = l.monthName(m, QLocale::ShortFormat);
+                    formats.dateParts.emplace_back('N', char16_t(run));
+                    i += run;
+                } else if (c == u'd' || c == u'M') {
                     formats.plainDate = run <= 2;
                     formats.dateParts.emplace_back(char(c.unicode()), char16_t(run));
                     i += run;
@@ -895,6 +903,7 @@ QString Variant::toString() const
                 switch (kind) {
                 case 'd': number(p.day, n); break;
                 case 'M': number(p.month, n); break;
+                case 'N': out += formats.monthAbbreviations[std::size_t(p.month - 1)]; break;
                 case 'y':
                     if (n == 4)
                         out += QString::number(p.year);

@@ -1216,6 +1216,8 @@ void tst_Variant::dateTextAsQtWritesIt_data()
     QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
     QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan);
     QTest::newRow("Arabic, Egypt (own digits)") << QLocale(QLocale::Arabic, QLocale::Egypt);
+    QTest::newRow("C (month abbreviations)") << QLocale::c();
+    QTest::newRow("English, United Kingdom") << QLocale(QLocale::English, QLocale::UnitedKingdom);
 }
 
 // A date's text is the locale's short date with a four-digit year, as QLocale writes it, for
