@@ -282,8 +282,9 @@ public:
                                                          bool readOnly = false, const QString &connect = {});
     // Opens the file named by an ODBC connect text ("ODBC;DRIVER={...};DBQ=file;UID=..;PWD=..;"),
     // or, with DRIVER={PostgreSQL}, a connection to a PostgreSQL server: SERVER (host name, address
-    // or socket folder), PORT, DATABASE, UID, PWD, and the TLS settings SSLMODE, SSLROOTCERT,
-    // SSLCERT, SSLKEY, SSLCRL passed through. Error 3151 when the server refuses the connection.
+    // or socket folder), PORT, DATABASE, UID, PWD, SCHEMA (the schema that is the database, made
+    // when missing), CONNECTTIMEOUT, and the TLS settings SSLMODE, SSLROOTCERT, SSLCERT, SSLKEY,
+    // SSLCRL, SSLPASSWORD passed through. Error 3151 when the server refuses the connection.
     [[nodiscard]] std::shared_ptr<Database> OpenConnection(const QString &name, int options, bool readOnly,
                                                            const QString &connect);
     // Creates a new database file, optionally protected by a password. Error 3204 when the

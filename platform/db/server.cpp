@@ -387,9 +387,15 @@ std::shared_ptr<Database> Workspace::openServer(const QList<QPair<QString, QStri
     std::vector<QByteArray> keys, values;
     QString shown = QStringLiteral("ODBC;DRIVER={PostgreSQL};");
     bool timeout = false;
+    QString schema;
     for (const auto &[key, value] : attributes) {
         if (key == QLatin1String("ODBC") || key == QLatin1String("DRIVER"))
             continue;
+        if (key == QLatin1String("SCHEMA")) {
+            schema = value;
+            shown += connectAttribute(key, value);
+            continue;
+        }
         const auto it = keywords.constFind(key);
         if (it == keywords.constEnd())
             engine.fail(dberr::OdbcFailed, QStringLiteral("Errore di connessione ODBC: attributo '%1' sconosciuto per il server PostgreSQL.").arg(key), SrcWorkspace);
@@ -435,6 +441,21 @@ std::shared_ptr<Database> Workspace::openServer(const QList<QPair<QString, QStri
             engine.fail(dberr::OdbcFailed, QStringLiteral("Errore di connessione ODBC: %1 (%2).").arg(what, serverMessage(res.get(), conn)), SrcWorkspace);
     };
     run(serverSharedObjects(), QStringLiteral("impossibile preparare il database"));
+    if (!schema.isEmpty()) {
+        // SCHEMA: the database is that schema of the server's database (made when missing); the
+        // engine's shared objects stay reachable in public.
+        const QByteArray utf8 = schema.toUtf8();
+        char *quoted = PQescapeIdentifier(conn, utf8.constData(), static_cast<size_t>(utf8.size()));
+        if (!quoted)
+            engine.fail(dberr::OdbcFailed, QStringLiteral("Errore di connessione ODBC: schema '%1' non valido.").arg(schema), SrcWorkspace);
+        const QString ident = QString::fromUtf8(quoted);
+        PQfreemem(quoted);
+        const char *const params[] = {utf8.constData()};
+        Result exists(PQexecParams(conn, "SELECT 1 FROM pg_namespace WHERE nspname = $1", 1, nullptr, params, nullptr, nullptr, 0));
+        if (PQresultStatus(exists.get()) != PGRES_TUPLES_OK || PQntuples(exists.get()) == 0)
+            run(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + ident, QStringLiteral("impossibile creare lo schema '%1'").arg(schema));
+        run(QStringLiteral("SET search_path TO %1, public").arg(ident), QStringLiteral("impossibile usare lo schema '%1'").arg(schema));
+    }
     run(serverSessionFunctions(), QStringLiteral("impossibile registrare le funzioni SQL"));
     if (readOnly)
         run(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"), QStringLiteral("impossibile aprire in sola lettura"));
@@ -535,7 +556,7 @@ const Database::Catalog &Database::catalog()
         "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
         "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
         "JOIN pg_type t ON t.oid = a.atttypid "
-        "WHERE c.relkind IN ('r', 'v', 'm', 'p', 'f') AND n.nspname = ANY (current_schemas(false)) "
+        "WHERE c.relkind IN ('r', 'v', 'm', 'p', 'f') AND n.nspname = current_schema() "
         "AND c.relname NOT LIKE 'lx\\_%' "
         "ORDER BY c.relname, a.attnum";
     PGresult *raw = PQexec(m_pg, sql);

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void connectTexts();
     void connectionName();
     void readOnly();
+    void schemas();
 
     void valuesCross_data();
     void valuesCross();
@@ -177,6 +178,25 @@ void tst_Server::readOnly()
     QCOMPARE(errorOf([&] { ro->Execute(u"DELETE FROM RoT"_s); }), 3027);
     auto rs = ro->OpenRecordset(u"SELECT Count(*) FROM RoT"_s);
     QCOMPARE(rs->Fields(0).Value(), lx::Variant(std::int32_t{1}));
+}
+
+// SCHEMA names the schema that is the database: two schemas hold tables of the same name apart.
+void tst_Server::schemas()
+{
+    LX_REQUIRE_PG(connect);
+    auto a = openServer(connect + u";SCHEMA=lx_test_a;"_s);
+    auto b = openServer(connect + u";SCHEMA={lx test b};"_s);
+    QVERIFY(a->Name().contains(u"SCHEMA=lx_test_a;"_s));
+    for (const auto &db : {a, b})
+        dropTables(db, {u"Stessa"_s});
+    a->Execute(u"CREATE TABLE Stessa (id LONG)"_s);
+    b->Execute(u"CREATE TABLE Stessa (id LONG, nome TEXT(5))"_s);
+    a->Execute(u"INSERT INTO Stessa VALUES (1)"_s);
+    QCOMPARE(a->OpenRecordset(u"SELECT Count(*) FROM Stessa"_s)->Fields(0).Value().toLong(), 1);
+    QCOMPARE(b->OpenRecordset(u"SELECT Count(*) FROM Stessa"_s)->Fields(0).Value().toLong(), 0);
+    QCOMPARE(a->TableDefs(u"Stessa"_s)->FieldCount(), 1);
+    QCOMPARE(b->TableDefs(u"Stessa"_s)->FieldCount(), 2);
+    QVERIFY(!openServer(connect)->tableNames().contains(u"Stessa"_s));
 }
 
 // The same column, the same literal: the same variant kind and value from a file and from the
