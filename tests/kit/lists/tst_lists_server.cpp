@@ -183,10 +183,12 @@ void tst_ListsServer::initTestCase()
     QVERIFY2(m_tables.size() >= 5, qPrintable(ConfigScript));
 
     auto ws = lx::db::Engine::instance().CreateWorkspace(u"server"_s, QString(), QString(), lx::db::dbUseODBC);
-    m_server = ws->OpenConnection(QString(), 0, false, connect);
-    QVERIFY(m_server);
-    // A clean start: the tables of an earlier run (or of another suite's sample) go first.
-    dropTables(m_server, m_tables);
+    {
+        // A clean start: the tables of an earlier run (or of another suite's sample) go first.
+        auto db = ws->OpenConnection(QString(), 0, false, connect);
+        dropTables(db, m_tables);
+        db->Close();
+    }
 
     // The server is built as the build makes the sample file: lxkit runs the same script.
     QProcess lxkit;
@@ -196,6 +198,9 @@ void tst_ListsServer::initTestCase()
     const QString output = QString::fromUtf8(lxkit.readAll());
     QVERIFY2(lxkit.exitStatus() == QProcess::NormalExit && lxkit.exitCode() == 0,
              qPrintable(u"lxkit db --run config.sql failed (%1): %2"_s.arg(lxkit.exitCode()).arg(output)));
+    // Opened after lxkit made the tables: a connection keeps the table list it first read.
+    m_server = ws->OpenConnection(QString(), 0, false, connect);
+    QVERIFY(m_server);
     const QStringList present = m_server->tableNames();
     for (const QString &t : std::as_const(m_tables))
         QVERIFY2(present.contains(t, Qt::CaseInsensitive), qPrintable(t));

@@ -98,10 +98,12 @@ void tst_ReportServer::initTestCase()
     m_fileData = reporttest::openSample(u"report_data"_s);
 
     auto ws = lx::db::Engine::instance().CreateWorkspace(u"server"_s, QString(), QString(), lx::db::dbUseODBC);
-    m_server = ws->OpenConnection(QString(), 0, false, connect);
-    QVERIFY(m_server);
-    // A clean start: the tables of an earlier run (or of another suite's sample) go first.
-    dropTables(m_server, m_tables);
+    {
+        // A clean start: the tables of an earlier run (or of another suite's sample) go first.
+        auto db = ws->OpenConnection(QString(), 0, false, connect);
+        dropTables(db, m_tables);
+        db->Close();
+    }
     // One server database holds both: the templates and the data of the sample.
     for (const QString &script : Scripts) {
         QProcess lxkit;
@@ -112,6 +114,12 @@ void tst_ReportServer::initTestCase()
         QVERIFY2(lxkit.exitStatus() == QProcess::NormalExit && lxkit.exitCode() == 0,
                  qPrintable(u"lxkit db --run %1 failed (%2): %3"_s.arg(script).arg(lxkit.exitCode()).arg(output)));
     }
+    // Opened after lxkit made the tables: a connection keeps the table list it first read.
+    m_server = ws->OpenConnection(QString(), 0, false, connect);
+    QVERIFY(m_server);
+    const QStringList present = m_server->tableNames();
+    for (const QString &t : std::as_const(m_tables))
+        QVERIFY2(present.contains(t, Qt::CaseInsensitive), qPrintable(t));
 }
 
 void tst_ReportServer::cleanupTestCase()
