@@ -178,7 +178,11 @@ private:
 void tst_ListsServer::initTestCase()
 {
     lx::Locale::setCurrent(QLocale(QLocale::Italian, QLocale::Italy));
-    LX_REQUIRE_PG(connect);
+    LX_REQUIRE_PG(server);
+    // A schema of the suite's own: the sample's table names are common to other suites that
+    // use the same server database.
+    const QString connect = server + (server.endsWith(u';') ? u""_s : u";"_s)
+        + lx::db::connectAttribute(u"SCHEMA"_s, u"lx_lists_server"_s) + u';';
     m_tables = scriptTables(ConfigScript);
     QVERIFY2(m_tables.size() >= 5, qPrintable(ConfigScript));
 

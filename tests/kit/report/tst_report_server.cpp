@@ -91,7 +91,11 @@ void tst_ReportServer::initTestCase()
 {
     lx::Locale::setCurrent(QLocale(QLocale::Italian, QLocale::Italy));
     lx::host::setMessageService(&m_boxes);
-    LX_REQUIRE_PG(connect);
+    LX_REQUIRE_PG(server);
+    // A schema of the suite's own: the sample's table names are common to other suites that
+    // use the same server database.
+    const QString connect = server + (server.endsWith(u';') ? u""_s : u";"_s)
+        + lx::db::connectAttribute(u"SCHEMA"_s, u"lx_report_server"_s) + u';';
     m_tables = scriptTables();
     QVERIFY2(m_tables.contains(u"Report"_s) && m_tables.contains(u"Materiali"_s), qPrintable(m_tables.join(u' ')));
     m_fileTemplates = reporttest::openSample(u"report_templates"_s);
