@@ -88,17 +88,8 @@ EngineError mapError(int rc, sqlite3 *db, const QString &sql)
             name = name.mid(4);
         return name;
     };
-    if (detail.startsWith(QLatin1String("lx_error:"))) {
-        // A Jet function failed with an error of its own ("lx_error:N:function: description").
-        const qsizetype colon = detail.indexOf(QLatin1Char(':'), 9);
-        bool ok = false;
-        const int number = detail.mid(9, colon - 9).toInt(&ok);
-        if (colon > 0 && ok) {
-            e.Number = number;
-            e.Description = detail.mid(colon + 1);
-            return e;
-        }
-    }
+    if (functionError(detail, &e))
+        return e;
     if (primary == SQLITE_TOOBIG || primary == SQLITE_NOMEM) {
         e.Number = dberr::OutOfMemory;
         e.Description = QStringLiteral("Memoria di sistema insufficiente: il risultato supera %1 byte (%2).")
@@ -181,12 +172,6 @@ QString bracketName(const QString &name)
     return QLatin1Char('[') + n + QLatin1Char(']');
 }
 
-QString quoteIdent(const QString &name)
-{
-    QString n = name;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
 
 QString cText(const unsigned char *p, int bytes)
 {
@@ -196,6 +181,27 @@ QString cText(const unsigned char *p, int bytes)
 } // namespace
 
 namespace detail {
+
+QString quoteIdent(const QString &name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+bool functionError(const QString &message, EngineError *e)
+{
+    if (!message.startsWith(QLatin1String("lx_error:")))
+        return false;
+    const qsizetype colon = message.indexOf(QLatin1Char(':'), 9);
+    bool ok = false;
+    const int number = message.mid(9, colon - 9).toInt(&ok);
+    if (colon <= 0 || !ok)
+        return false;
+    e->Number = number;
+    e->Description = message.mid(colon + 1);
+    return true;
+}
 
 Variant bytesVariant(const void *data, int size)
 {

@@ -42,6 +42,12 @@ extern const QString SrcField;
 extern const QString SrcTableDef;
 extern const QString SrcEngine;
 
+// A name quoted for SQL ("name", with "" for a quote inside).
+QString quoteIdent(const QString &name);
+// A Jet function's own failure as the back end reports it ("lx_error:N:description"): true and
+// *e filled when message is one.
+bool functionError(const QString &message, EngineError *e);
+
 // A byte array variant (vbByte elements, from 0) of the bytes.
 Variant bytesVariant(const void *data, int size);
 // The serial of a date text "yyyy-mm-dd[ hh:nn:ss]" read from its UTF-8 bytes; false when the

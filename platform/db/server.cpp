@@ -235,16 +235,8 @@ EngineError mapServerError(const PGresult *res, PGconn *conn, const QString &jet
         }
         return c;
     };
-    if (message.startsWith(QLatin1String("lx_error:"))) {
-        const qsizetype colon = message.indexOf(QLatin1Char(':'), 9);
-        bool ok = false;
-        const int number = message.mid(9, colon - 9).toInt(&ok);
-        if (colon > 0 && ok) {
-            e.Number = number;
-            e.Description = message.mid(colon + 1);
-            return e;
-        }
-    }
+    if (functionError(message, &e))
+        return e;
     const QString cls = state.left(2);
     if (state.isEmpty() || cls == QLatin1String("08") || state == QLatin1String("57P01") || state == QLatin1String("57P02")
         || state == QLatin1String("57P03") || (conn && PQstatus(conn) == CONNECTION_BAD)) {
@@ -346,13 +338,6 @@ EngineError mapServerError(const PGresult *res, PGconn *conn, const QString &jet
         e.Description = QStringLiteral("Chiamata ODBC non riuscita (%1).").arg(detail);
     }
     return e;
-}
-
-QString quoteServerIdent(const QString &name)
-{
-    QString n = name;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
 QString serverLiteral(const QString &text)
@@ -639,7 +624,7 @@ void Recordset::openServer(const QString &sql)
         } else {
             m_types.push_back(jetTypeOfOid(PQftype(res, i)));
             // A computed column without a name of its own is Expr1000, Expr1001, ... as Jet calls it.
-            const QRegularExpression as(QStringLiteral(R"(\bAS\s+)") + QRegularExpression::escape(quoteServerIdent(name)),
+            const QRegularExpression as(QStringLiteral(R"(\bAS\s+)") + QRegularExpression::escape(quoteIdent(name)),
                                         QRegularExpression::CaseInsensitiveOption);
             if (!as.match(translated).hasMatch() && !(!name.isEmpty() && !name.contains(QLatin1Char('?')) && translated.contains(QLatin1String(" AS ") + name, Qt::CaseInsensitive)))
                 name = QStringLiteral("Expr%1").arg(1000 + i);
@@ -728,7 +713,7 @@ std::vector<std::shared_ptr<FieldDef>> TableDef::serverFields() const
 
 void TableDef::serverAppendField(const FieldDef &field)
 {
-    const QString table = quoteServerIdent(m_name.toLower()), col = quoteServerIdent(field.Name().toLower());
+    const QString table = quoteIdent(m_name.toLower()), col = quoteIdent(field.Name().toLower());
     QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, col, serverColumnType(field.Type(), field.Size()));
     const Variant &d = field.DefaultValue;
     if (!d.isEmpty() && !d.isNull()) {
@@ -754,11 +739,11 @@ void TableDef::serverAppendField(const FieldDef &field)
     // already there), as the engine does on files; the constraint's name carries the field's.
     if (field.Required)
         sql += QStringLiteral(", ADD CONSTRAINT %1 CHECK (%2 IS NOT NULL) NOT VALID")
-                   .arg(quoteServerIdent(QStringLiteral("lx_req$") + field.Name()), col);
+                   .arg(quoteIdent(QStringLiteral("lx_req$") + field.Name()), col);
     const bool textual = field.Type() == dbText || field.Type() == dbMemo || field.Type() == dbChar;
     if (textual && !field.AllowZeroLength)
         sql += QStringLiteral(", ADD CONSTRAINT %1 CHECK (%2 <> '') NOT VALID")
-                   .arg(quoteServerIdent(QStringLiteral("lx_zl$") + field.Name()), col);
+                   .arg(quoteIdent(QStringLiteral("lx_zl$") + field.Name()), col);
     m_db->serverExec(sql, SrcTableDef);
     if (field.Type() == dbBoolean)
         m_db->serverExec(serverYesNoTrigger(m_name, field.Name()), SrcTableDef);
