@@ -913,8 +913,12 @@ QStringList Database::firstColumn(const char *sql) const
 
 QStringList Database::tableNames() const
 {
-    if (m_pg)
-        return const_cast<Database *>(this)->catalog().names;
+    if (m_pg) {
+        // Other users create and drop tables: the list is read afresh.
+        auto *self = const_cast<Database *>(this);
+        self->m_catalog.reset();
+        return self->catalog().names;
+    }
     return firstColumn("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
                        "AND name NOT LIKE 'lx\\_%' ESCAPE '\\' ORDER BY name");
 }

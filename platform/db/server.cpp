@@ -588,10 +588,12 @@ void Recordset::openServer(const QString &sql)
     for (int i = 0; i < cols && !cat; ++i)
         if (PQftable(res, i) != InvalidOid)
             cat = &m_db->catalog();
-    // A table created by another connection since the catalog was read: read it again.
+    // A table or a field made by another connection since the catalog was read: read it again.
     if (cat) {
         for (int i = 0; i < cols; ++i) {
-            if (PQftable(res, i) != InvalidOid && !cat->tables.contains(PQftable(res, i))) {
+            const Oid table = PQftable(res, i);
+            const auto it = table == InvalidOid ? cat->tables.constEnd() : cat->tables.constFind(table);
+            if (table != InvalidOid && (it == cat->tables.constEnd() || !it->columns.contains(PQftablecol(res, i)))) {
                 m_db->m_catalog.reset();
                 cat = &m_db->catalog();
                 break;
@@ -696,6 +698,8 @@ void Recordset::closeServer()
 std::vector<std::shared_ptr<FieldDef>> TableDef::serverFields() const
 {
     std::vector<std::shared_ptr<FieldDef>> out;
+    // The definition as the server has it now (another user may have changed it).
+    m_db->m_catalog.reset();
     const Database::Catalog &cat = m_db->catalog();
     for (const auto &t : cat.tables) {
         if (t.name.compare(m_name, Qt::CaseInsensitive) != 0)

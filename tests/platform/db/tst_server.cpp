@@ -188,7 +188,7 @@ void tst_Server::schemas()
     auto b = openServer(connect + u";SCHEMA={lx test b};"_s);
     QVERIFY(a->Name().contains(u"SCHEMA=lx_test_a;"_s));
     for (const auto &db : {a, b})
-        dropTables(db, {u"Stessa"_s});
+        dropTables(db, {u"Stessa"_s, u"Nuova"_s});
     a->Execute(u"CREATE TABLE Stessa (id LONG)"_s);
     b->Execute(u"CREATE TABLE Stessa (id LONG, nome TEXT(5))"_s);
     a->Execute(u"INSERT INTO Stessa VALUES (1)"_s);
@@ -197,6 +197,20 @@ void tst_Server::schemas()
     QCOMPARE(a->TableDefs(u"Stessa"_s)->FieldCount(), 1);
     QCOMPARE(b->TableDefs(u"Stessa"_s)->FieldCount(), 2);
     QVERIFY(!openServer(connect)->tableNames().contains(u"Stessa"_s));
+
+    // Tables and fields another connection makes are seen at once.
+    QVERIFY(!a->tableNames().contains(u"Nuova"_s));
+    auto other = openServer(connect + u";SCHEMA=lx_test_a;"_s);
+    other->Execute(u"CREATE TABLE Nuova (id LONG)"_s);
+    QVERIFY(a->tableNames().contains(u"Nuova"_s));
+    QCOMPARE(a->TableDefs(u"Nuova"_s)->FieldCount(), 1);
+    (void)a->OpenRecordset(u"SELECT * FROM Nuova"_s);
+    other->Execute(u"ALTER TABLE Nuova ADD COLUMN Fatto BIT"_s);
+    other->Execute(u"INSERT INTO Nuova VALUES (1, True)"_s);
+    QCOMPARE(a->TableDefs(u"Nuova"_s)->FieldCount(), 2);
+    QCOMPARE(a->OpenRecordset(u"SELECT Fatto FROM Nuova"_s)->Fields(0).Value(), lx::Variant(true));
+    other->Execute(u"DROP TABLE Nuova"_s);
+    QVERIFY(!a->tableNames().contains(u"Nuova"_s));
 }
 
 // The same column, the same literal: the same variant kind and value from a file and from the
