@@ -121,6 +121,10 @@ struct ListRowPlan
     std::vector<lx::Variant> read;          // the row's field values by column (room kept between rows)
     std::vector<char> readOk;               // whether the column's field was read
     std::vector<lx::Variant> values;        // the row's sub-items, handed to the list
+    // The current row's values of the planned recordset, fetched with one check at the first
+    // field read of a row; dropped at each new row and whenever host code has run (it may move
+    // the recordset).
+    const std::vector<lx::Variant> *row = nullptr;
 };
 
 void addListRow(LxCtrl &self, ListView &lvwGrid, lists::Record &rec, const QString &vstrIcon, const QString &vstrKeyPrev,
@@ -224,10 +228,15 @@ void makePlan(ListRowPlan &plan, ListModel &m, const lists::Record &rec)
 
 // A field of the record: by its planned position when the record is the planned recordset,
 // else by name (a keyed collection); Null when the record has no such field.
-lx::Variant planned(const lists::Record &rec, const ListRowPlan &plan, int index, const QString &name)
+lx::Variant planned(const lists::Record &rec, ListRowPlan &plan, int index, const QString &name)
 {
-    if (plan.rs && rec.recordset().get() == plan.rs)
-        return index >= 0 ? rec.valueAt(index) : lx::Variant::null();
+    if (plan.rs && rec.recordset().get() == plan.rs) {
+        if (index < 0)
+            return lx::Variant::null();
+        if (!plan.row)
+            plan.row = &plan.rs->currentValues();
+        return (*plan.row)[static_cast<std::size_t>(index)];
+    }
     return rec.has(name) ? rec.value(name) : lx::Variant::null();
 }
 
@@ -252,6 +261,7 @@ void addListRow(LxCtrl &self, ListView &lvwGrid, lists::Record &rec, const QStri
         lx::raise(lx::widgets::ErrElementNotFound, QStringLiteral("La lista non ha colonne"));
     if (plan.columns != m.columnCount() || plan.rs != rec.recordset().get() || !plan.rs)
         makePlan(plan, m, rec);
+    plan.row = nullptr;
     // The routine of a failing step, named only when a step fails.
     auto routine = [&m](const QString &col) {
         return QStringLiteral("LVAddRow - Col:") + col + QStringLiteral("; Row:") + QString::number(m.itemCount());
@@ -348,6 +358,7 @@ void addListRow(LxCtrl &self, ListView &lvwGrid, lists::Record &rec, const QStri
             lx::Variant &cell = cellOf(c);
             QString iconKey;
             const bool ok = rowStep([&] {
+                plan.row = nullptr;  // the icon event of an earlier cell may have moved the recordset
                 const lx::Variant iconValue = planned(rec, plan, pc.iconIndex, pc.iconField);
                 if (!isBlank(iconValue)) {
                     iconKey = iconValue.toString();

@@ -32,6 +32,23 @@ bool mayBeNumber(const QString &key)
     return false;
 }
 
+// Makes an item's text that ends its key a view of that end of the key's buffer, so that the
+// two hold one string: a load keys each item with a prefix and its text. The key's terminator
+// ends the text too. Keys without a buffer of their own (raw data, literals) are left alone.
+void shareTextWithKey(ListItem &it)
+{
+    const qsizetype n = it.text.size();
+    const qsizetype k = it.key.size();
+    if (n == 0 || k < n || it.text.isSharedWith(it.key))
+        return;
+    QString::DataPointer d = it.key.data_ptr();  // one more reference to the key's buffer
+    if (!d.d_ptr() || QStringView(it.key).sliced(k - n) != QStringView(it.text))
+        return;
+    d.setBegin(d.data() + (k - n));
+    d.size = n;
+    it.text = QString(std::move(d));
+}
+
 } // namespace
 
 // --- item keys -----------------------------------------------------------------------------------
@@ -302,8 +319,10 @@ void ListModel::setItemKey(int index, const QString &key)
             eraseKeySlot(old);
     }
     it.key = key;
-    if (!key.isEmpty())
+    if (!key.isEmpty()) {
         insertKey(hash, index - 1);
+        shareTextWithKey(it);
+    }
 }
 
 void ListModel::expectKey(const QString &key) const

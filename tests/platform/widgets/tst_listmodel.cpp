@@ -59,6 +59,8 @@ private Q_SLOTS:
     void sortIgnoresCase();
     void keyTableEqualsPlainMap_data();
     void keyTableEqualsPlainMap();
+    void textEndingItsKey_data();
+    void textEndingItsKey();
 };
 
 void tst_ListModel::valueTexts_data()
@@ -341,6 +343,83 @@ void tst_ListModel::keyTableEqualsPlainMap()
     QCOMPARE(m.itemIndex(u"absent"_s), 0);
     m.clearItems();
     QCOMPARE(m.itemIndex(keyOf.back().isEmpty() ? u"ka"_s : keyOf.back()), 0);
+}
+
+void tst_ListModel::textEndingItsKey_data()
+{
+    // An item text that ends its key is held in the key's buffer: whatever happens to the key,
+    // the text or a copy of either afterwards, both read as they were set.
+    QTest::addColumn<QString>("prefix");      // the key is prefix + text (+ suffix)
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("literalKey");     // the key as static text rather than built
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<QString>("expectedKey");
+    QTest::newRow("prefixed key") << u"M"_s << QString() << false << u"none"_s << u"Mat 7"_s << u"MMat 7"_s;
+    QTest::newRow("key equal to text") << QString() << QString() << false << u"none"_s << u"Mat 7"_s << u"Mat 7"_s;
+    QTest::newRow("text inside key") << u"M"_s << u"x"_s << false << u"none"_s << u"Mat 7"_s << u"MMat 7x"_s;
+    QTest::newRow("literal key") << u"M"_s << QString() << true << u"none"_s << u"Mat 7"_s << u"MMat 7"_s;
+    QTest::newRow("key changed after") << u"M"_s << QString() << false << u"rekey"_s << u"Mat 7"_s << u"kOther"_s;
+    QTest::newRow("key cleared after") << u"M"_s << QString() << false << u"clear key"_s << u"Mat 7"_s << QString();
+    QTest::newRow("text changed after") << u"M"_s << QString() << false << u"retext"_s << u"Nuovo"_s << u"MMat 7"_s;
+    QTest::newRow("copy of text appended to") << u"M"_s << QString() << false << u"append to copies"_s << u"Mat 7"_s
+                                              << u"MMat 7"_s;
+    QTest::newRow("same key set again") << u"M"_s << QString() << false << u"same key"_s << u"Mat 7"_s << u"MMat 7"_s;
+    QTest::newRow("key differs in case only") << u"m"_s << QString() << false << u"case key"_s << u"Mat 7"_s
+                                              << u"mMAT 7"_s;
+}
+
+void tst_ListModel::textEndingItsKey()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, suffix);
+    QFETCH(bool, literalKey);
+    QFETCH(QString, action);
+    QFETCH(QString, expectedText);
+    QFETCH(QString, expectedKey);
+    ListView view;
+    ListModel &m = view.items();
+    m.addColumn(u"A"_s, u"A"_s, 1500);
+    QString text = u"Mat "_s;
+    text += QString::number(7);       // built, as texts read from a database are
+    (void)m.addItem(u"altro"_s);
+    const int item = m.addItem(text);
+    const QString key = literalKey ? u"MMat 7"_s : prefix + text + suffix;
+    m.setItemKey(item, key);
+    if (action == u"rekey")
+        m.setItemKey(item, u"kOther"_s);
+    else if (action == u"clear key")
+        m.setItemKey(item, QString());
+    else if (action == u"retext")
+        m.setItemText(item, u"Nuovo"_s);
+    else if (action == u"same key")
+        m.setItemKey(item, key);
+    else if (action == u"case key")
+        m.setItemKey(item, u"mMAT 7"_s);
+    if (action == u"append to copies") {
+        QString t = m.item(item).text;
+        QString k = m.item(item).key;
+        t += u"!"_s;
+        k.prepend(u"?"_s);
+        QCOMPARE(t, u"Mat 7!"_s);
+        QCOMPARE(k, u"?MMat 7"_s);
+    }
+    const ListItem &it = m.item(item);
+    QCOMPARE(it.text, expectedText);
+    QCOMPARE(it.key, expectedKey);
+    QCOMPARE(m.cellText(item, 1), expectedText);
+    QCOMPARE(m.data(m.index(item - 1, 0)).toString(), expectedText);
+    // The text's characters end with a terminator, as utf16() promises.
+    QCOMPARE(int(it.text.utf16()[it.text.size()]), 0);
+    QCOMPARE(m.itemIndex(expectedKey), expectedKey.isEmpty() ? 0 : item);
+    // Sorting moves the item with its text and key.
+    m.setSortOrder(lvwDescending);
+    m.setSorted(true);
+    const int moved = m.item(1).text == expectedText ? 1 : 2;
+    QCOMPARE(m.item(moved).text, expectedText);
+    QCOMPARE(m.item(moved).key, expectedKey);
+    QCOMPARE(m.item(3 - moved).text, u"altro"_s);
+    QCOMPARE(m.item(3 - moved).key, QString());
 }
 
 QTEST_MAIN(tst_ListModel)
