@@ -358,12 +358,14 @@ QString LxRTF::formatStr(const lx::Variant &value, const QString &format)
     // one by one under the report-and-ask pattern (a table formats every cell of every record).
     try {
         QString text = format.isEmpty() ? value.toString() : lx::format(value, format);
+        // Read through a view: a text shared with the value (a field's own text) is not copied.
+        const QStringView view(text);
         // Plain printable text (no NUL, no character below 32) without a blank at either end is
         // the cell's text as it is: NullTrim, trimTrailing and escapeText leave it unchanged.
-        if (rtf::isPlainText(text) && (text.isEmpty() || (text.front() != QLatin1Char(' ') && text.back() != QLatin1Char(' '))))
+        if (rtf::isPlainText(view) && (view.isEmpty() || (view.front() != QLatin1Char(' ') && view.back() != QLatin1Char(' '))))
             return text;
-        if (!text.isEmpty()
-            && (text.front() == QLatin1Char(' ') || text.back() == QLatin1Char(' ') || text.contains(QChar(0))))
+        if (!view.isEmpty()
+            && (view.front() == QLatin1Char(' ') || view.back() == QLatin1Char(' ') || view.contains(QChar(0))))
             text = d->lib().NullTrim(lx::Variant(text));
         return rtf::escapeText(rtf::trimTrailing(std::move(text)));
     } catch (...) {
@@ -374,7 +376,8 @@ QString LxRTF::formatStr(const lx::Variant &value, const QString &format)
     run.run([&] {
         // NullTrim changes only texts with blanks at an end or a NUL: skip the call for the others.
         if (!text.isEmpty()
-            && (text.front() == QLatin1Char(' ') || text.back() == QLatin1Char(' ') || text.contains(QChar(0))))
+            && (std::as_const(text).front() == QLatin1Char(' ') || std::as_const(text).back() == QLatin1Char(' ')
+                || text.contains(QChar(0))))
             text = d->lib().NullTrim(lx::Variant(text));
         text = rtf::trimTrailing(text);
     });

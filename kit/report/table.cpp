@@ -7,7 +7,6 @@
 #include "platform/core/failure.h"
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace LxKit {
@@ -227,11 +226,17 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
         // The start of each cell ("\pard\intbl", paragraph word, character format) and the
         // data fields, looked up once per column when they exist.
         std::vector<QString> cellStart;
-        std::vector<std::optional<lx::db::Field>> fields(visible.size());
+        std::vector<int> fieldAt(visible.size(), -1);  // position of each column's data field, once found
         for (std::size_t i : visible)
             cellStart.push_back(QStringLiteral("\\pard\\intbl") + rtf::cellParagraphWord(cols[i].code) + cols[i].font);
         const QString cellEnd = QStringLiteral("\\cell") + rtf::CrLf;
         const QString rowEnd = QStringLiteral("\\row") + rtf::CrLf;
+        // What follows each cell's text: its end and the next cell's start, or the row's end after
+        // the last cell (one piece instead of two for every cell written).
+        std::vector<QString> afterCell;
+        for (std::size_t v = 0; v < visible.size(); ++v)
+            afterCell.push_back(cellEnd + (v + 1 < visible.size() ? cellStart[v + 1] : rowEnd));
+        const QString rowFirst = visible.empty() ? rowEnd : cellStart.front();
 
         int records = 0;
         {
@@ -241,25 +246,27 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
                     bool more = false;
                     if (!run.run([&] { more = !data->Eof(); }) || !more)
                         break;
+                    rowsOut.add(rowFirst);
                     for (std::size_t v = 0; v < visible.size(); ++v) {
                         const Cell &c = cols[visible[v]];
+                        // A cell whose value cannot be read is written empty. The value is a
+                        // copy: a failure while formatting runs host code, which may move the
+                        // recordset.
                         lx::Variant value{QString()};
                         if (c.text.isEmpty()) {
                             run.run([&] { Q_EMIT OnColumn(vstrKeyRpt, c.name, data, value); });
                         } else {
                             run.run([&] {
-                                if (!fields[v])
-                                    fields[v] = data->Fields(c.text);
-                                value = fields[v]->Value();
+                                if (fieldAt[v] < 0)
+                                    fieldAt[v] = data->Fields(c.text).OrdinalPosition();
+                                value = data->currentValues()[std::size_t(fieldAt[v])];
                             });
                         }
                         QString text;
                         run.run([&] { text = formatStr(value, c.format); });
-                        rowsOut.add(cellStart[v]);
                         rowsOut.add(text);
-                        rowsOut.add(cellEnd);
+                        rowsOut.add(afterCell[v]);
                     }
-                    rowsOut.add(rowEnd);
                     ++records;
                     if (!run.run([&] { data->MoveNext(); }))
                         break;
@@ -268,12 +275,11 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
 
             const int emptyRows = vintForceItem >= 0 ? vintForceItem : std::abs(int(vintForceItem)) - records;
             for (int r = 0; r < emptyRows; ++r) {
+                rowsOut.add(rowFirst);
                 for (std::size_t v = 0; v < visible.size(); ++v) {
-                    rowsOut.add(cellStart[v]);
                     rowsOut.add(QLatin1Char(' '));
-                    rowsOut.add(cellEnd);
+                    rowsOut.add(afterCell[v]);
                 }
-                rowsOut.add(rowEnd);
             }
         }
 
