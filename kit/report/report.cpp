@@ -435,7 +435,16 @@ QString LxRTF::textParag(const TemplateRows *rowReader, RsPtr &data, qint32 clos
                 run.run([&] {
                     lx::Variant v;
                     if (d->dataFields.value(data, dataField, v) && !v.isNull()) {
-                        caption = lx::Variant(v.toString());
+                        // A whole number, a double or a date formats as its text does (the text
+                        // reads back as the same value): it is formatted as it is, not written
+                        // and read back. A host handed the caption (OnText) gets the text.
+                        const lx::VarType kind = v.type();
+                        if (link.isEmpty()
+                            && (kind == lx::vbLong || kind == lx::vbInteger || kind == lx::vbByte || kind == lx::vbDouble
+                                || kind == lx::vbDate))
+                            caption = std::move(v);
+                        else
+                            caption = lx::Variant(v.toString());
                         if (!link.isEmpty()) {
                             Q_EMIT OnText(row, data, caption);
                             reader->lostPosition();

@@ -87,6 +87,8 @@ private Q_SLOTS:
     void errors();
     void numberTextEqualsNumber_data();
     void numberTextEqualsNumber();
+    void valueTextEqualsValue_data();
+    void valueTextEqualsValue();
 };
 
 void tst_Format::initTestCase()
@@ -584,6 +586,71 @@ void tst_Format::numberTextEqualsNumber()
         const QString fromText = lx::format(lx::Variant(text), pattern);
         QVERIFY2(fromText == lx::format(lx::Variant(v), pattern), qPrintable(text));
         QVERIFY2(fromText == lx::format(lx::Variant(u" "_s + text), pattern), qPrintable(text));
+    }
+}
+
+void tst_Format::valueTextEqualsValue_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QLocale>("locale");
+    const QLocale it(QLocale::Italian, QLocale::Italy);
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QString numberPatterns[] = {u"0.000"_s, u"#,##0"_s, u"#,##0.00"_s, u"0"_s, u"0.00E+00"_s, u"General Number"_s,
+                                      u"Fixed"_s, u"Standard"_s, u"Percent"_s, u"0.0;(0.0);\\z\\e\\r\\o"_s};
+    const QString datePatterns[] = {u"dd/mm/yyyy"_s, u"d mmmm yyyy"_s, u"yyyy-mm-dd hh:nn:ss"_s, u"Short Date"_s,
+                                    u"Long Time"_s, u"ddd d/m/yy h.nn AM/PM"_s};
+    for (const QLocale &l : {it, us}) {
+        const QString where = l == it ? u"it_IT"_s : u"en_US"_s;
+        for (const char *kind : {"long", "integer", "byte", "double"}) {
+            for (const QString &pattern : numberPatterns)
+                QTest::addRow("%s %s %s", kind, qPrintable(pattern), qPrintable(where)) << QString::fromLatin1(kind) << pattern << l;
+        }
+        for (const char *kind : {"date", "date and time"}) {
+            for (const QString &pattern : datePatterns)
+                QTest::addRow("%s %s %s", kind, qPrintable(pattern), qPrintable(where)) << QString::fromLatin1(kind) << pattern << l;
+        }
+    }
+}
+
+// A whole number, a double or a date formats as the text a report label makes of it (CStr under
+// the same locale): random values of each kind, across magnitudes for doubles (with their E
+// notation) and across years for dates, with and without a time in whole seconds.
+void tst_Format::valueTextEqualsValue()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, pattern);
+    QFETCH(QLocale, locale);
+    lx::Locale::setCurrent(locale);
+    QRandomGenerator random(20261217);
+    for (int i = 0; i < 2000; ++i) {
+        lx::Variant v;
+        if (kind == u"long")
+            v = lx::Variant(std::int32_t(random.generate()));
+        else if (kind == u"integer")
+            v = lx::Variant(std::int16_t(random.generate()));
+        else if (kind == u"byte")
+            v = lx::Variant(std::int32_t(random.bounded(256))).convertTo(lx::vbByte);
+        else if (kind == u"double")
+            v = lx::Variant((random.generateDouble() * 2 - 1) * std::pow(10.0, random.bounded(-12, 18)));
+        else if (kind == u"date")
+            v = lx::Variant::date(double(random.bounded(-600000, 2900000)));
+        else
+            v = lx::Variant::date(double(random.bounded(-600000, 2900000))
+                                  + lx::date::timeSerial(random.bounded(24), random.bounded(60), random.bounded(60)));
+        const QString text = v.toString();
+        QString fromText, fromValue;
+        try {
+            fromText = lx::format(lx::Variant(text), pattern);
+        } catch (const lx::Error &e) {
+            fromText = u"error "_s + QString::number(e.Number());
+        }
+        try {
+            fromValue = lx::format(v, pattern);
+        } catch (const lx::Error &e) {
+            fromValue = u"error "_s + QString::number(e.Number());
+        }
+        QVERIFY2(fromText == fromValue, qPrintable(text + u": "_s + fromText + u" <> "_s + fromValue));
     }
 }
 
