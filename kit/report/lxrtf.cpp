@@ -350,12 +350,10 @@ QString LxRTF::paragraph(const QString &text)
     return out;
 }
 
-QString LxRTF::formatStr(const lx::Variant &value, const QString &format)
+std::optional<QString> LxRTF::Private::cellText(const lx::Variant &value, const QString &format)
 {
     if (value.isNull())
-        return {};
-    // The steps are pure: they run straight through, and only when one fails they run again
-    // one by one under the report-and-ask pattern (a table formats every cell of every record).
+        return QString();
     try {
         QString text = format.isEmpty() ? value.toString() : lx::format(value, format);
         // Read through a view: a text shared with the value (a field's own text) is not copied.
@@ -366,10 +364,19 @@ QString LxRTF::formatStr(const lx::Variant &value, const QString &format)
             return text;
         if (!view.isEmpty()
             && (view.front() == QLatin1Char(' ') || view.back() == QLatin1Char(' ') || view.contains(QChar(0))))
-            text = d->lib().NullTrim(lx::Variant(text));
+            text = lib().NullTrim(lx::Variant(text));
         return rtf::escapeText(rtf::trimTrailing(std::move(text)));
     } catch (...) {
     }
+    return std::nullopt;
+}
+
+QString LxRTF::formatStr(const lx::Variant &value, const QString &format)
+{
+    // The steps are pure: they run straight through, and only when one fails they run again
+    // one by one under the report-and-ask pattern (a table formats every cell of every record).
+    if (std::optional<QString> text = d->cellText(value, format))
+        return *std::move(text);
     lx::StepRunner run = steps(QStringLiteral("FormatStr"));
     QString text;
     run.run([&] { text = format.isEmpty() ? value.toString() : lx::format(value, format); });

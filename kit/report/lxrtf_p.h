@@ -203,6 +203,9 @@ struct LxRTF::Private
 
     // The object's own procedure library, created on first use.
     std::unique_ptr<LxCtrl> ctrl;
+    // The text formatStr gives for a value when every step succeeds; nullopt when one fails
+    // (formatStr then runs the steps one by one, reporting the failure). Runs no host code.
+    std::optional<QString> cellText(const lx::Variant &value, const QString &format);
     LxCtrl &lib()
     {
         if (!ctrl)

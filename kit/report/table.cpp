@@ -7,6 +7,7 @@
 #include "platform/core/failure.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace LxKit {
@@ -239,6 +240,8 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
         const QString rowFirst = visible.empty() ? rowEnd : cellStart.front();
 
         int records = 0;
+        const lx::Variant emptyText{QString()};
+        lx::Variant hostValue;
         {
             Appender rowsOut(out);
             if (data) {
@@ -249,22 +252,29 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
                     rowsOut.add(rowFirst);
                     for (std::size_t v = 0; v < visible.size(); ++v) {
                         const Cell &c = cols[visible[v]];
-                        // A cell whose value cannot be read is written empty. The value is a
-                        // copy: a failure while formatting runs host code, which may move the
-                        // recordset.
-                        lx::Variant value{QString()};
+                        // A cell whose value cannot be read is written empty. A field's value
+                        // is read where the recordset holds it (no copy per cell).
+                        const lx::Variant *value = &emptyText;
                         if (c.text.isEmpty()) {
-                            run.run([&] { Q_EMIT OnColumn(vstrKeyRpt, c.name, data, value); });
+                            hostValue = lx::Variant{QString()};
+                            run.run([&] { Q_EMIT OnColumn(vstrKeyRpt, c.name, data, hostValue); });
+                            value = &hostValue;
                         } else {
                             run.run([&] {
                                 if (fieldAt[v] < 0)
                                     fieldAt[v] = data->Fields(c.text).OrdinalPosition();
-                                value = data->currentValues()[std::size_t(fieldAt[v])];
+                                value = &data->currentValues()[std::size_t(fieldAt[v])];
                             });
                         }
-                        QString text;
-                        run.run([&] { text = formatStr(value, c.format); });
-                        rowsOut.add(text);
+                        std::optional<QString> text = d->cellText(*value, c.format);
+                        if (!text) {
+                            // The failure is reported through host code, which may move the
+                            // recordset: the value is copied first.
+                            const lx::Variant copy = *value;
+                            text.emplace();
+                            run.run([&] { *text = formatStr(copy, c.format); });
+                        }
+                        rowsOut.add(*text);
                         rowsOut.add(afterCell[v]);
                     }
                     ++records;

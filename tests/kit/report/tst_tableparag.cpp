@@ -200,6 +200,29 @@ private Q_SLOTS:
         QVERIFY(out.contains(cell(u"\\{due\\}"_s) + cell(QString()) + u"\\row\r\n"_s));
     }
 
+    // A cell whose value the format cannot read (a host's array under a number format) fails
+    // through the error protocol: one Error event and one box; on Ignore the cell is empty and
+    // the other cells and rows are written as usual.
+    void cellFormatThatFails()
+    {
+        m_db->add({dataRow(u"SELECT * FROM T ORDER BY Id"_s), grid(2, 0), column(0, 1000, u"Nome"_s), column(1, 1000, QString(), u"0.00"_s)});
+        connect(m_rtf.get(), &LxKit::LxRTF::OnColumn, this,
+                [&](const QString &, const QString &, LxKit::RsPtr &recData, lx::Variant &caption) {
+                    const qint32 id = recData->Fields(u"Id"_s).Value().toLong();
+                    caption = id == 1 ? lx::Variant::list({lx::Variant(1.0)}) : lx::Variant(2.5);
+                });
+        QStringList events;
+        connect(m_rtf.get(), &LxKit::LxRTF::Error, this,
+                [&](const QString &routine, qint32 n, qint16 &) { events << u"%1 %2"_s.arg(routine, QString::number(n)); });
+        m_boxes.addAnswer(Answer::Ignore);
+        const QString out = m_rtf->TableParag(u"t"_s, m_db->data);
+        QCOMPARE(events.size(), 1);
+        QVERIFY2(events.first().endsWith(u" 13"_s), qPrintable(events.first()));
+        QCOMPARE(m_boxes.records().size(), 1);
+        QVERIFY(out.contains(cell(u"uno"_s) + cell(QString()) + u"\\row\r\n"_s));
+        QVERIFY(out.contains(cell(u"\\{due\\}"_s) + cell(u"2,50"_s) + u"\\row\r\n"_s));
+    }
+
     void forcedRows_data()
     {
         QTest::addColumn<QString>("where");
