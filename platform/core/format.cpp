@@ -1318,7 +1318,9 @@ QString format(const Variant &value, const QString &pattern, date::FirstDay firs
     thread_local std::size_t next = 0;
     const Recent *hit = nullptr;
     for (const Recent &r : recent) {
-        if (r.pattern.size() == pattern.size() && !r.pattern.isNull() && r.pattern == pattern) {
+        // A caller formatting many values passes the same text each time, which the slot shares.
+        if (r.pattern.size() == pattern.size() && !r.pattern.isNull()
+            && (r.pattern.constData() == pattern.constData() || r.pattern == pattern)) {
             hit = &r;
             break;
         }
@@ -1334,11 +1336,13 @@ QString format(const Variant &value, const QString &pattern, date::FirstDay firs
     if (hit->named)
         return formatNamed(value, *hit->named, ctx);
 
-    const std::shared_ptr<const Pattern> p = hit->parsed;
-    switch (p->kind) {
-    case Kind::Number: return formatNumber(value, *p, ctx);
-    case Kind::Date: return formatDate(value, p->sections[0], ctx);
-    case Kind::Text: return formatText(value, *p);
+    // The slot keeps the pattern alive: formatting never comes back here, so nothing replaces
+    // it meanwhile (no shared count taken per value).
+    const Pattern &p = *hit->parsed;
+    switch (p.kind) {
+    case Kind::Number: return formatNumber(value, p, ctx);
+    case Kind::Date: return formatDate(value, p.sections[0], ctx);
+    case Kind::Text: return formatText(value, p);
     }
     return {};
 }
