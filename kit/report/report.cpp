@@ -123,10 +123,12 @@ QString LxRTF::Report(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QString
             run.run([&] { data = openRows(dbDatiRpt, sql); });
 
         QString head;
-        QString body;
         run.run([&] { head = pageHeadFoot(vstrKeyRpt, data, false); });
         run.run([&] { head += pageHeadFoot(vstrKeyRpt, data, true); });
         run.run([&] { head += group(vstrKeyRpt, SecReportHeader, data, nullptr); });
+        // The report's text grows in place from its opening brace and head to its closing
+        // brace: the sections of every record are not copied again at the end.
+        QString body = QLatin1Char('{') + head;
 
         // One pass: the group headers, the body and the group footers for the record in rs.
         // The sections of a pass and their kept template rows, found once.
@@ -176,7 +178,9 @@ QString LxRTF::Report(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QString
 
         QString foot;
         run.run([&] { foot = group(vstrKeyRpt, SecReportFooter, data, nullptr); });
-        result = QLatin1Char('{') + head + body + foot + QLatin1Char('}');
+        body += foot;
+        body += QLatin1Char('}');
+        result = std::move(body);
     } catch (...) {
         closeQuietly(data);
         throw;
