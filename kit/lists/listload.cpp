@@ -180,6 +180,16 @@ bool keepsValue(const ListRowPlan::Column &pc, const lx::Variant &v)
     return false;
 }
 
+// Whether a value is already the text its cell shows: a text without line breaks in a shown
+// column without a format, which lists::cellText would return as it is.
+bool isPlainText(const ListRowPlan::Column &pc, const lx::Variant &v)
+{
+    if (pc.kind != ListRowPlan::Shown || !pc.format.isEmpty() || !v.isString())
+        return false;
+    const QString text = v.toString();
+    return !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
+}
+
 void makePlan(ListRowPlan &plan, ListModel &m, const lists::Record &rec)
 {
     plan = ListRowPlan{};
@@ -322,7 +332,7 @@ void addListRow(LxCtrl &self, ListView &lvwGrid, lists::Record &rec, const QStri
                 plan.read[static_cast<std::size_t>(c)] = v;
                 readOk = true;
             }
-            if (keepsValue(pc, v))
+            if (keepsValue(pc, v) || isPlainText(pc, v))
                 cell = std::move(v);
             else
                 cell = lx::Variant(columnText(pc, v));
