@@ -1,6 +1,7 @@
-// Fuzzing the Jet dialect: a statement is translated, then run through the engine on a small
-// database (three tables with rows of every Jet type). Nothing may crash; a statement that
-// cannot run fails with lx::Error carrying an engine number that the engine's error list holds.
+// Fuzzing the Jet dialect: a statement is translated (for files and for the server), then run
+// through the engine on a small database (three tables with rows of every Jet type). Nothing may
+// crash; a statement that cannot run fails with lx::Error carrying an engine number that the
+// engine's error list holds.
 // Each case runs inside a transaction that is rolled back, so the cases see the same data.
 #include "fuzzinput.h"
 
@@ -128,6 +129,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         translated = false;
         if (e.Number() != lx::db::syntaxErrorNumber(lx::db::statementKind(sql))) {
             std::fprintf(stderr, "translator error %d for: %s\n", e.Number(), qPrintable(sql));
+            std::abort();
+        }
+    }
+
+    // The server's translation of the same text: the same one pass with another output, so it
+    // refuses exactly what the file's refuses, with the same number.
+    try {
+        (void)lx::db::translateJet(sql, lx::db::SqlTarget::PostgreSQL);
+        if (!translated) {
+            std::fprintf(stderr, "the server translation took what the file's refused: %s\n", qPrintable(sql));
+            std::abort();
+        }
+    } catch (const lx::Error &e) {
+        if (translated || e.Number() != lx::db::syntaxErrorNumber(lx::db::statementKind(sql))) {
+            std::fprintf(stderr, "server translator error %d for: %s\n", e.Number(), qPrintable(sql));
             std::abort();
         }
     }
