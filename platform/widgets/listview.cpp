@@ -282,8 +282,8 @@ int ListModel::addItem(const QString &text)
         beginInsertRows({}, row, row);
     m_items.append()->text = text;
     // Room for every sub-item of the columns there are: a load fills them in order.
-    if (m_cells.stride() < columnCount() - 1)
-        m_cells.setStride(columnCount() - 1);
+    m_subCount = std::max(m_subCount, columnCount() - 1);
+    holdCells(0);
     (void)m_cells.append();
     if (!m_loading)
         endInsertRows();
@@ -373,11 +373,28 @@ void ListModel::checkSubItem(int sub) const
         lx::raise(ErrIndexOutOfBounds, QStringLiteral("Indice fuori dai limiti: sottoelemento %1").arg(sub));
 }
 
+int ListModel::heldStride() const
+{
+    int n = m_subCount;
+    while (n > 0 && static_cast<std::size_t>(n) <= m_formats.size() && m_formats[static_cast<std::size_t>(n - 1)].valueOf > 0)
+        --n;
+    return std::max(1, n);
+}
+
+void ListModel::holdCells(int sub)
+{
+    // Growing moves every row: done once per column that needs it, not once per cell.
+    const int want = std::max(sub, heldStride());
+    if (m_cells.stride() < want)
+        m_cells.setStride(want);
+}
+
 lx::Variant &ListModel::subCell(int row, int sub)
 {
     // Columns added after the items: every row makes room.
-    if (m_cells.stride() < sub)
-        m_cells.setStride(columnCount() - 1);
+    if (m_subCount < sub)
+        m_subCount = std::max(sub, columnCount() - 1);
+    holdCells(sub);
     return m_cells.row(static_cast<std::size_t>(row))[sub - 1];
 }
 
@@ -398,8 +415,10 @@ void ListModel::setSubItem(int index, int sub, const QString &text, const QStrin
 void ListModel::fixDependents(std::size_t row, int sub)
 {
     for (std::size_t d = 0; d < m_formats.size(); ++d) {
-        if (m_formats[d].valueOf != sub || d >= static_cast<std::size_t>(m_cells.stride()))
+        if (m_formats[d].valueOf != sub || d >= static_cast<std::size_t>(m_subCount))
             continue;
+        // The cell gets a text of its own: every row holds it from now on.
+        holdCells(static_cast<int>(d) + 1);
         lx::Variant &cell = m_cells.row(row)[d];
         if (cell.isEmpty())
             cell = lx::Variant(subText(static_cast<int>(row), static_cast<int>(d) + 1));
@@ -410,9 +429,9 @@ void ListModel::setSubItemValue(int index, int sub, lx::Variant value, const QSt
 {
     checkItem(index);
     checkSubItem(sub);
-    lx::Variant &cell = subCell(index - 1, sub);
-    fixDependents(static_cast<std::size_t>(index - 1), sub);
-    cell = std::move(value);
+    (void)subCell(index - 1, sub);
+    fixDependents(static_cast<std::size_t>(index - 1), sub);  // may make room, moving the rows
+    subCell(index - 1, sub) = std::move(value);
     setSubIcon(m_items[static_cast<std::size_t>(index - 1)], sub, iconKey);
     if (!m_loading)
         Q_EMIT dataChanged(this->index(index - 1, sub), this->index(index - 1, sub));
@@ -425,12 +444,19 @@ void ListModel::setSubItemValues(int index, std::span<lx::Variant> values, const
         return;
     const int last = static_cast<int>(values.size());
     checkSubItem(last);
-    lx::Variant *cells = &subCell(index - 1, last) - (last - 1);
+    if (m_subCount < last)
+        m_subCount = std::max(last, columnCount() - 1);
     // Sub-items past the values that take theirs from one of them keep their texts.
     for (std::size_t d = static_cast<std::size_t>(last); d < m_formats.size(); ++d)
         if (m_formats[d].valueOf > 0 && m_formats[d].valueOf <= last)
             fixDependents(static_cast<std::size_t>(index - 1), m_formats[d].valueOf);
-    std::move(values.begin(), values.end(), cells);
+    // Empty values past the cells held change nothing (those cells are Empty): the sort cells
+    // of a load that write their shown column's value take no room.
+    int keep = last;
+    while (keep > m_cells.stride() && values[static_cast<std::size_t>(keep - 1)].isEmpty())
+        --keep;
+    holdCells(keep);
+    std::move(values.begin(), values.begin() + keep, m_cells.row(static_cast<std::size_t>(index - 1)));
     ListItem &it = m_items[static_cast<std::size_t>(index - 1)];
     if (!iconKeys.isEmpty() || !it.subIcons.isEmpty())
         for (int sub = 1; sub <= last; ++sub)
@@ -452,9 +478,14 @@ void ListModel::setSubItemFormat(int sub, const QString &id, TextFunction textOf
     }
     // The cells held keep the texts they were shown with: first those that write this
     // sub-item's value, then its own.
-    if (sub <= m_cells.stride()) {
+    if (sub <= m_subCount && m_cells.size() > 0) {
+        // A cell writing another's value takes its text: the rows hold it from now on.
+        if (m_formats[static_cast<std::size_t>(sub - 1)].valueOf > 0)
+            holdCells(sub);
         for (std::size_t row = 0; row < m_cells.size(); ++row) {
             fixDependents(row, sub);
+            if (sub > m_cells.stride())
+                continue;
             lx::Variant &v = m_cells.row(row)[sub - 1];
             if (!v.isString() && (!v.isEmpty() || m_formats[static_cast<std::size_t>(sub - 1)].valueOf > 0))
                 v = lx::Variant(subText(static_cast<int>(row), sub));
@@ -468,16 +499,18 @@ void ListModel::setSubItemFormat(int sub, const QString &id, TextFunction textOf
 
 QString ListModel::subText(int row, int sub) const
 {
-    if (sub > m_cells.stride())
+    if (sub > m_subCount)
         return QString();
+    static const lx::Variant notHeld;  // a cell past those held is Empty
+    const int held = m_cells.stride();
     const lx::Variant *cells = m_cells.row(static_cast<std::size_t>(row));
-    const lx::Variant *value = &cells[sub - 1];
+    const lx::Variant *value = sub <= held ? &cells[sub - 1] : &notHeld;
     if (value->isString())
         return value->toString();
     if (value->isEmpty()) {
         // A cell without a value of its own writes the one it shares, if that is no text.
         const int from = static_cast<std::size_t>(sub) <= m_formats.size() ? m_formats[static_cast<std::size_t>(sub - 1)].valueOf : 0;
-        if (from <= 0 || from > m_cells.stride() || cells[from - 1].isString() || cells[from - 1].isEmpty())
+        if (from <= 0 || from > held || cells[from - 1].isString() || cells[from - 1].isEmpty())
             return QString();
         value = &cells[from - 1];
     }

@@ -222,6 +222,12 @@ private:
     void checkSubItem(int sub) const;
     // The sub-item's slot of a 0-based row, made room for.
     lx::Variant &subCell(int row, int sub);
+    // The cells each row holds: the sub-items up to the last one that does not take its value
+    // from another (at least 1). Trailing sort columns that write a shown column's value hold
+    // nothing until one of their cells gets a value of its own.
+    [[nodiscard]] int heldStride() const;
+    // Makes every row hold at least `sub` cells (and heldStride()).
+    void holdCells(int sub);
     // Text of sub-item sub (1-based) of a 0-based row.
     [[nodiscard]] QString subText(int row, int sub) const;
     // Writes as texts the cells of a 0-based row that take their value from sub-item sub.
@@ -241,9 +247,11 @@ private:
 
     std::vector<ColumnHeader> m_columns;
     detail::RowBlocks<ListItem, 8> m_items;
-    // Sub-item values of each item, beside m_items: row r holds sub-items 1 to the stride (one
-    // per column after the first when the item was added; Empty where not set).
+    // Sub-item values of each item, beside m_items: row r holds sub-items 1 to m_subCount (one
+    // per column after the first when the item was added; Empty where not set). Only the first
+    // m_cells.stride() of them are stored: the others are Empty.
     detail::RowBlocks<lx::Variant, 6> m_cells;
+    int m_subCount = 0;
     std::vector<SubFormat> m_formats;  // [sub - 1]
     std::vector<std::uint64_t> m_keySlots;
     std::size_t m_keyCount = 0;

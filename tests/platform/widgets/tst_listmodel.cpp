@@ -140,40 +140,65 @@ void tst_ListModel::sharedValueKeepsItsText()
     QFETCH(QString, change);
     QFETCH(QString, first);
     QFETCH(QString, second);
-    ListView view;
-    ListModel &m = view.items();
-    m.addColumn(u"A"_s, u"A"_s, 1500);
-    m.addColumn(u"B"_s, u"B"_s, 1500);
-    m.addColumn(u"_B"_s, u"..."_s, 0);
-    m.addColumn(u"C"_s, u"C"_s, 1500);
-    m.setSubItemFormat(1, u"b"_s, bracketed);
-    m.setSubItemFormat(2, u"h"_s, [](const lx::Variant &v) { return u"#"_s + v.toString(); }, 1);
-    m.addItem(u"x"_s);
-    std::vector<lx::Variant> row{lx::Variant(4.0), lx::Variant(), lx::Variant(u"c"_s)};
-    m.setSubItemValues(1, row);
-    if (change == u"text"_s)
-        m.setSubItem(1, 1, u"quattro"_s);
-    else if (change == u"value"_s)
-        m.setSubItemValue(1, 1, lx::Variant(5.0));
-    else if (change == u"values"_s) {
-        // Sub-item 2 is past the values given: it keeps its text.
-        std::vector<lx::Variant> one{lx::Variant(5.0)};
-        m.setSubItemValues(1, one);
-    } else if (change == u"first format"_s)
-        m.setSubItemFormat(1, u"other"_s, [](const lx::Variant &) { return u"?"_s; });
-    else if (change == u"second format"_s)
-        m.setSubItemFormat(2, u"other"_s, [](const lx::Variant &) { return u"?"_s; }, 1);
-    else if (change == u"own value"_s)
-        m.setSubItemValue(1, 2, lx::Variant(9.0));
-    QCOMPARE(m.cellText(1, 2), first);
-    QCOMPARE(m.cellText(1, 3), second);
-    QCOMPARE(m.cellText(1, 4), u"c"_s);
-    // A new item writes through the formats in force.
-    m.addItem(u"y"_s);
-    std::vector<lx::Variant> next{lx::Variant(7.0), lx::Variant()};
-    m.setSubItemValues(2, next);
-    QCOMPARE(m.cellText(2, 2), change == u"first format"_s ? u"?"_s : u"<7>"_s);
-    QCOMPARE(m.cellText(2, 3), change == u"second format"_s ? u"?"_s : u"#7"_s);
+    // The sort column between shown ones, and last (where its cells are held only once one of
+    // them gets a text of its own). Items past the changed one span several blocks of rows and
+    // keep writing the shared value.
+    for (const bool last : {false, true}) {
+        const QString layout = last ? u"sort column last"_s : u"sort column between"_s;
+        ListView view;
+        ListModel &m = view.items();
+        m.addColumn(u"A"_s, u"A"_s, 1500);
+        m.addColumn(u"B"_s, u"B"_s, 1500);
+        if (!last)
+            m.addColumn(u"_B"_s, u"..."_s, 0);
+        m.addColumn(u"C"_s, u"C"_s, 1500);
+        if (last)
+            m.addColumn(u"_B"_s, u"..."_s, 0);
+        const int sortSub = m.columnIndex(u"_B"_s) - 1;
+        const int cSub = m.columnIndex(u"C"_s) - 1;
+        m.setSubItemFormat(1, u"b"_s, bracketed);
+        m.setSubItemFormat(sortSub, u"h"_s, [](const lx::Variant &v) { return u"#"_s + v.toString(); }, 1);
+        auto rowOf = [&](double b, const QString &c) {
+            std::vector<lx::Variant> row(3);
+            row[0] = lx::Variant(b);
+            row[static_cast<std::size_t>(cSub - 1)] = lx::Variant(c);
+            return row;
+        };
+        for (int i = 1; i <= 200; ++i) {
+            m.addItem(u"x"_s + QString::number(i));
+            std::vector<lx::Variant> row = i == 1 ? rowOf(4.0, u"c"_s) : rowOf(i, u"c"_s + QString::number(i));
+            m.setSubItemValues(i, row);
+        }
+        if (change == u"text"_s)
+            m.setSubItem(1, 1, u"quattro"_s);
+        else if (change == u"value"_s)
+            m.setSubItemValue(1, 1, lx::Variant(5.0));
+        else if (change == u"values"_s) {
+            // The sort column is past the values given: it keeps its text.
+            std::vector<lx::Variant> one{lx::Variant(5.0)};
+            m.setSubItemValues(1, one);
+        } else if (change == u"first format"_s)
+            m.setSubItemFormat(1, u"other"_s, [](const lx::Variant &) { return u"?"_s; });
+        else if (change == u"second format"_s)
+            m.setSubItemFormat(sortSub, u"other"_s, [](const lx::Variant &) { return u"?"_s; }, 1);
+        else if (change == u"own value"_s)
+            m.setSubItemValue(1, sortSub, lx::Variant(9.0));
+        QCOMPARE(m.cellText(1, 2), first);
+        QVERIFY2(m.cellText(1, sortSub + 1) == second, qPrintable(layout));
+        QVERIFY2(m.cellText(1, cSub + 1) == u"c"_s, qPrintable(layout));
+        // The other items: unchanged by a change to item 1; a format change rewrites none of
+        // the texts they showed.
+        QVERIFY2(m.cellText(150, sortSub + 1) == u"#150"_s, qPrintable(layout));
+        QVERIFY2(m.cellText(150, cSub + 1) == u"c150"_s, qPrintable(layout));
+        QCOMPARE(m.cellText(150, 2), u"<150>"_s);
+        // A new item writes through the formats in force.
+        const int item = m.addItem(u"y"_s);
+        std::vector<lx::Variant> next = rowOf(7.0, u"c7"_s);
+        m.setSubItemValues(item, next);
+        QCOMPARE(m.cellText(item, 2), change == u"first format"_s ? u"?"_s : u"<7>"_s);
+        QVERIFY2(m.cellText(item, sortSub + 1) == (change == u"second format"_s ? u"?"_s : u"#7"_s), qPrintable(layout));
+        QCOMPARE(m.cellText(item, cSub + 1), u"c7"_s);
+    }
 }
 
 void tst_ListModel::columnsAddedAfterItems()
