@@ -97,6 +97,7 @@ private Q_SLOTS:
     void emptyRecordset_data();
     void emptyRecordset();
     void forwardOnly();
+    void forwardOnlyKeptTexts();
     void scrollable_data();
     void scrollable();
     void recordsetSources_data();
@@ -554,6 +555,40 @@ void tst_Engine::emptyRecordset()
         QCOMPARE(failureOf([&] { rs->MoveLast(); }).Number(), dberr::NoCurrentRecord);
         QCOMPARE(failureOf([&] { rs->MovePrevious(); }).Number(), dberr::NoCurrentRecord);
         QCOMPARE(failureOf([&] { rs->Move(1); }).Number(), dberr::NoCurrentRecord);
+    }
+}
+
+// A forward-only recordset reuses its row's room from row to row: a value the caller kept stays
+// as it was read, whatever the rows after it hold (longer, shorter, not ASCII, Null, another kind).
+void tst_Engine::forwardOnlyKeptTexts()
+{
+    m_db->Execute(u"CREATE TABLE Texts (ID LONG, T TEXT(50), M MEMO)"_s);
+    const QStringList texts = {u"corto"_s, u"un testo molto più lungo"_s, u"x"_s, u"perché"_s, QString(), u""_s, u"ancora"_s};
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString v = texts.at(i).isNull() ? u"Null"_s : u"'"_s + texts.at(i) + u"'"_s;
+        m_db->Execute(u"INSERT INTO Texts VALUES (%1, %2, %2)"_s.arg(i).arg(v));
+    }
+    auto rs = m_db->OpenRecordset(u"SELECT T, M, ID FROM Texts ORDER BY ID"_s, dbOpenForwardOnly);
+    std::vector<lx::Variant> kept;
+    QStringList seen;
+    while (!rs->Eof()) {
+        kept.push_back(rs->Fields(0).Value());
+        kept.push_back(rs->currentValues().at(1));
+        seen << (rs->Fields(u"M"_s).Value().isNull() ? u"<null>"_s : rs->Fields(u"M"_s).Value().toString());
+        rs->MoveNext();
+    }
+    QCOMPARE(kept.size(), std::size_t(texts.size()) * 2);
+    for (int i = 0; i < texts.size(); ++i) {
+        for (int c = 0; c < 2; ++c) {
+            const lx::Variant &v = kept[std::size_t(i) * 2 + std::size_t(c)];
+            if (texts.at(i).isNull()) {
+                QVERIFY(v.isNull());
+            } else {
+                QVERIFY(v.isString());
+                QCOMPARE(v.toString(), texts.at(i));
+            }
+        }
+        QCOMPARE(seen.at(i), texts.at(i).isNull() ? u"<null>"_s : texts.at(i));
     }
 }
 
