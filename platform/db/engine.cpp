@@ -313,52 +313,37 @@ Variant convertColumn(Variant raw, sqlite3_value *value, int storage, int fieldT
     }
 }
 
-// Where putColumn writes a value: at the end of a vector, or over one cell.
-struct AppendTo
-{
-    std::vector<Variant> &cells;
-    template <class... A>
-    void put(A &&...a) { cells.emplace_back(std::forward<A>(a)...); }
-};
-struct Overwrite
-{
-    Variant &cell;
-    template <class... A>
-    void put(A &&...a) { cell = Variant(std::forward<A>(a)...); }
-};
-
-// Writes a column value of the current statement row as a variant of the field's kind. A stored
+// Appends a column value of the current statement row as a variant of the field's kind. A stored
 // value that does not fit the kind comes back as it is stored rather than failing the read. The
 // value is read through the column's sqlite3_value (the connections are single-threaded), which
 // spares the per-call statement checks of the sqlite3_column_ accessors. The usual pairs of
 // stored and declared kinds are answered here, the variant made in place; the others go through
 // convertColumn, with the same results.
-template <class Out>
-void putColumn(Out out, sqlite3_stmt *stmt, int col, int fieldType)
+void appendColumn(std::vector<Variant> &out, sqlite3_stmt *stmt, int col, int fieldType)
 {
     sqlite3_value *value = sqlite3_column_value(stmt, col);
     const int storage = sqlite3_value_type(value);
     switch (storage) {
     case SQLITE_NULL:
-        out.put(Variant::null());
+        out.push_back(Variant::null());
         return;
     case SQLITE_INTEGER: {
         const sqlite3_int64 i = sqlite3_value_int64(value);
         const bool fits = i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max();
         if (fieldType == dbBoolean)
-            out.put(i != 0);
+            out.emplace_back(i != 0);
         else if (fieldType == dbDouble)
-            out.put(static_cast<double>(i));
+            out.emplace_back(static_cast<double>(i));
         else if (fits && (fieldType == dbLong || fieldType == 0))
-            out.put(static_cast<std::int32_t>(i));
+            out.emplace_back(static_cast<std::int32_t>(i));
         else
-            out.put(convertColumn(fits ? Variant(static_cast<std::int32_t>(i)) : Variant(static_cast<double>(i)), value, storage, fieldType));
+            out.push_back(convertColumn(fits ? Variant(static_cast<std::int32_t>(i)) : Variant(static_cast<double>(i)), value, storage, fieldType));
         return;
     }
     case SQLITE_FLOAT: {
         const double d = sqlite3_value_double(value);
         if (fieldType == dbDouble || fieldType == 0) {
-            out.put(d);
+            out.emplace_back(d);
             return;
         }
         if (fieldType == dbCurrency) {
@@ -366,15 +351,15 @@ void putColumn(Out out, sqlite3_stmt *stmt, int col, int fieldType)
             const double scaled = std::nearbyint(d * 10000.0);
             constexpr double TwoPow63 = 9223372036854775808.0;
             if (std::isfinite(scaled) && scaled < TwoPow63 && scaled >= -TwoPow63) {
-                out.put(Currency{static_cast<std::int64_t>(scaled)});
+                out.emplace_back(Currency{static_cast<std::int64_t>(scaled)});
                 return;
             }
         }
-        out.put(convertColumn(Variant(d), value, storage, fieldType));
+        out.push_back(convertColumn(Variant(d), value, storage, fieldType));
         return;
     }
     case SQLITE_BLOB:
-        out.put(bytesVariant(sqlite3_value_blob(value), sqlite3_value_bytes(value)));
+        out.push_back(bytesVariant(sqlite3_value_blob(value), sqlite3_value_bytes(value)));
         return;
     default: {
         const unsigned char *text = sqlite3_value_text(value);
@@ -382,60 +367,17 @@ void putColumn(Out out, sqlite3_stmt *stmt, int col, int fieldType)
         if (fieldType == dbDate || fieldType == 0) {
             double serial = 0;
             if (parseIsoDateBytes(text, size, &serial)) {
-                out.put(Variant::date(serial));
+                out.push_back(Variant::date(serial));
                 return;
             }
         }
         if (fieldType == dbText || fieldType == dbMemo || fieldType == dbChar || fieldType == 0)
-            out.put(cText(text, size));
+            out.emplace_back(cText(text, size));
         else
-            out.put(convertColumn(Variant(cText(text, size)), value, storage, fieldType));
+            out.push_back(convertColumn(Variant(cText(text, size)), value, storage, fieldType));
         return;
     }
     }
-}
-
-void appendColumn(std::vector<Variant> &out, sqlite3_stmt *stmt, int col, int fieldType)
-{
-    putColumn(AppendTo{out}, stmt, col, fieldType);
-}
-
-// Writes an all-ASCII text into s, whose room (when s holds it alone) is reused; false, leaving s
-// to be dropped, when the text is not all ASCII.
-bool asciiInto(QString &s, const unsigned char *text, int size)
-{
-    s.resize(size);
-    auto *out = reinterpret_cast<char16_t *>(s.data());
-    for (int k = 0; k < size; ++k) {
-        if (text[k] >= 0x80)
-            return false;
-        out[k] = text[k];
-    }
-    return true;
-}
-
-// Rewrites one cell of a forward-only recordset's row with the statement's column, as
-// appendColumn reads it. A text cell whose string the row alone holds (the caller kept no copy)
-// gets the new text in the same room: reading row after row then allocates nothing for texts.
-void rewriteColumn(Variant &cell, sqlite3_stmt *stmt, int col, int fieldType)
-{
-    if (fieldType == dbText || fieldType == dbMemo || fieldType == dbChar) {
-        sqlite3_value *value = sqlite3_column_value(stmt, col);
-        if (sqlite3_value_type(value) == SQLITE_TEXT) {
-            const unsigned char *text = sqlite3_value_text(value);
-            const int size = sqlite3_value_bytes(value);
-            QString room = cell.isString() ? cell.toString() : QString();
-            cell = Variant();  // the row lets go: room is now alone unless the caller kept a copy
-            if (!room.isDetached())
-                room = QString();
-            if (asciiInto(room, text, size))
-                cell = Variant(std::move(room));
-            else
-                cell = Variant(cText(text, size));
-            return;
-        }
-    }
-    putColumn(Overwrite{cell}, stmt, col, fieldType);
 }
 
 int typeOfStorage(int storage, const Variant &value)
@@ -1309,18 +1251,8 @@ void Recordset::fetch()
     // after row.
     if (m_rows.size() != 1)
         m_rows.assign(1, {});
-    std::vector<Variant> &row = m_rows.front();
-    const std::size_t cols = m_names.size();
-    if (m_res || row.size() != cols) {
-        row.clear();
-        readRow(row);
-        return;
-    }
-    for (std::size_t i = 0; i < cols; ++i) {
-        rewriteColumn(row[i], m_stmt, static_cast<int>(i), m_types[i]);
-        if (m_types[i] == 0)
-            m_types[i] = typeOfStorage(sqlite3_column_type(m_stmt, static_cast<int>(i)), row[i]);
-    }
+    m_rows.front().clear();
+    readRow(m_rows.front());
 }
 
 void Recordset::checkOpen() const
