@@ -147,7 +147,7 @@ private Q_SLOTS:
         QTest::newRow("unknown option") << QStringList{u"format"_s, u"1"_s, u"0"_s, u"--fast"_s} << u"lxkit format: unknown option: --fast"_s;
         QTest::newRow("unknown option before the positionals") << QStringList{u"pattern"_s, u"--fast"_s, u"A"_s, u"-o"_s, u"a.png"_s}
                                                                << u"lxkit pattern: unknown option: --fast"_s;
-        QTest::newRow("unknown short option") << QStringList{u"chart"_s, u"-x"_s, u"spec.json"_s} << u"lxkit chart: unknown option: -x"_s;
+        QTest::newRow("unknown short option") << QStringList{u"chart"_s, u"-x"_s, u"grafico.json"_s} << u"lxkit chart: unknown option: -x"_s;
         QTest::newRow("unknown option with a value") << QStringList{u"uvalue"_s, u"--fast=1"_s} << u"lxkit uvalue: unknown option: --fast=1"_s;
         QTest::newRow("rtf: unknown argument") << QStringList{u"rtf"_s, u"--templates"_s, t, u"--fast"_s, u"--page-break"_s}
                                                << u"lxkit rtf: unknown argument: --fast"_s;

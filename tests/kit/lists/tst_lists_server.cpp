@@ -4,6 +4,7 @@
 // must hold the same columns, items, cells, values, icons, checks and nodes.
 #include "listsfixture.h"
 #include "../../pg/pgserver.h"
+#include "../../pg/servertables.h"
 
 #include "platform/core/collection.h"
 #include "platform/widgets/grid.h"
@@ -22,31 +23,6 @@ namespace {
 
 const QString ConfigScript = QStringLiteral(LX_SQL_DIR "/config.sql");
 
-// The tables the script creates, in its order.
-QStringList scriptTables(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList out;
-    static const QRegularExpression create(u"^CREATE TABLE\\s+\\[?(\\w+)"_s,
-                                           QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
-    auto it = create.globalMatch(QString::fromUtf8(f.readAll()));
-    while (it.hasNext())
-        out << it.next().captured(1);
-    return out;
-}
-
-// Drops those of the tables that the database holds (names compared without case, as the engine
-// compares them).
-void dropTables(const LxKit::DbPtr &db, const QStringList &tables)
-{
-    const QStringList present = db->tableNames();
-    for (const QString &t : tables) {
-        if (present.contains(t, Qt::CaseInsensitive))
-            db->Execute(u"DROP TABLE ["_s + t + u"]"_s);
-    }
-}
 
 // A value as its type code and text (Null, objects and arrays have none).
 QString variantText(const lx::Variant &v)
@@ -183,14 +159,14 @@ void tst_ListsServer::initTestCase()
     // use the same server database.
     const QString connect = server + (server.endsWith(u';') ? u""_s : u";"_s)
         + lx::db::connectAttribute(u"SCHEMA"_s, u"lx_lists_server"_s) + u';';
-    m_tables = scriptTables(ConfigScript);
+    m_tables = lxtest::scriptTables({ConfigScript});
     QVERIFY2(m_tables.size() >= 5, qPrintable(ConfigScript));
 
     auto ws = lx::db::Engine::instance().CreateWorkspace(u"server"_s, QString(), QString(), lx::db::dbUseODBC);
     {
         // A clean start: the tables of an earlier run (or of another suite's sample) go first.
         auto db = ws->OpenConnection(QString(), 0, false, connect);
-        dropTables(db, m_tables);
+        lxtest::dropTables(db, m_tables);
         db->Close();
     }
 
@@ -213,7 +189,7 @@ void tst_ListsServer::initTestCase()
 void tst_ListsServer::cleanupTestCase()
 {
     if (m_server) {
-        dropTables(m_server, m_tables);
+        lxtest::dropTables(m_server, m_tables);
         m_server->Close();
         m_server.reset();
     }
@@ -227,7 +203,7 @@ void tst_ListsServer::cleanup()
 void tst_ListsServer::serverHoldsTheSampleRows_data()
 {
     QTest::addColumn<QString>("table");
-    for (const QString &t : scriptTables(ConfigScript))
+    for (const QString &t : lxtest::scriptTables({ConfigScript}))
         QTest::newRow(qPrintable(t)) << t;
 }
 

@@ -6,6 +6,7 @@
 
 #include "reportfixture.h"
 #include "../../pg/pgserver.h"
+#include "../../pg/servertables.h"
 
 #include "platform/core/locale.h"
 #include "platform/gfx/picturebox.h"
@@ -22,31 +23,6 @@ namespace {
 
 const QStringList Scripts{QStringLiteral(LX_SQL_DIR "/report_templates.sql"), QStringLiteral(LX_SQL_DIR "/report_data.sql")};
 
-// The tables the scripts create.
-QStringList scriptTables()
-{
-    QStringList out;
-    static const QRegularExpression create(u"^CREATE TABLE\\s+\\[?(\\w+)"_s,
-                                           QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
-    for (const QString &path : Scripts) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-            continue;
-        auto it = create.globalMatch(QString::fromUtf8(f.readAll()));
-        while (it.hasNext())
-            out << it.next().captured(1);
-    }
-    return out;
-}
-
-void dropTables(const LxKit::DbPtr &db, const QStringList &tables)
-{
-    const QStringList present = db->tableNames();
-    for (const QString &t : tables) {
-        if (present.contains(t, Qt::CaseInsensitive))
-            db->Execute(u"DROP TABLE ["_s + t + u"]"_s);
-    }
-}
 
 // The first place where the two texts differ, with some context, control characters visible.
 QString firstDifference(const QString &file, const QString &server)
@@ -96,7 +72,7 @@ void tst_ReportServer::initTestCase()
     // use the same server database.
     const QString connect = server + (server.endsWith(u';') ? u""_s : u";"_s)
         + lx::db::connectAttribute(u"SCHEMA"_s, u"lx_report_server"_s) + u';';
-    m_tables = scriptTables();
+    m_tables = lxtest::scriptTables(Scripts);
     QVERIFY2(m_tables.contains(u"Report"_s) && m_tables.contains(u"Materiali"_s), qPrintable(m_tables.join(u' ')));
     m_fileTemplates = reporttest::openSample(u"report_templates"_s);
     m_fileData = reporttest::openSample(u"report_data"_s);
@@ -105,7 +81,7 @@ void tst_ReportServer::initTestCase()
     {
         // A clean start: the tables of an earlier run (or of another suite's sample) go first.
         auto db = ws->OpenConnection(QString(), 0, false, connect);
-        dropTables(db, m_tables);
+        lxtest::dropTables(db, m_tables);
         db->Close();
     }
     // One server database holds both: the templates and the data of the sample.
@@ -129,7 +105,7 @@ void tst_ReportServer::initTestCase()
 void tst_ReportServer::cleanupTestCase()
 {
     if (m_server) {
-        dropTables(m_server, m_tables);
+        lxtest::dropTables(m_server, m_tables);
         m_server->Close();
     }
     for (const LxKit::DbPtr &db : {m_fileTemplates, m_fileData})

@@ -9,6 +9,7 @@
 #include "platform/db/engine.h"
 #include "platform/db/jetsql.h"
 #include "tests/pg/pgserver.h"
+#include "tests/pg/servertables.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -26,14 +27,7 @@ std::shared_ptr<Database> openServer(const QString &connect, bool readOnly = fal
     return ws->OpenConnection(QString(), 0, readOnly, connect);
 }
 
-void dropTables(const std::shared_ptr<Database> &db, const QStringList &names)
-{
-    const QStringList present = db->tableNames();
-    for (const QString &name : names)
-        for (const QString &p : present)
-            if (p.compare(name, Qt::CaseInsensitive) == 0)
-                db->Execute(u"DROP TABLE ["_s + p + u"]"_s);
-}
+using lxtest::dropTables;
 
 // A value with its kind, for comparing what two back ends give.
 QString typed(const lx::Variant &v)
