@@ -371,6 +371,20 @@ std::optional<QString> LxRTF::Private::cellText(const lx::Variant &value, const 
     return std::nullopt;
 }
 
+std::optional<QStringView> LxRTF::Private::plainCellText(const lx::Variant &value, const QString &format,
+                                                        lx::FormatScratch &scratch)
+{
+    if (value.isNull())
+        return QStringView();
+    try {
+        const QStringView view = lx::formatView(value, format, scratch);
+        if (rtf::isPlainText(view) && (view.isEmpty() || (view.front() != QLatin1Char(' ') && view.back() != QLatin1Char(' '))))
+            return view;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
 QString LxRTF::formatStr(const lx::Variant &value, const QString &format)
 {
     // The steps are pure: they run straight through, and only when one fails they run again

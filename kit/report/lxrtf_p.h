@@ -6,6 +6,7 @@
 #include "kit/report/lxrtf.h"
 #include "platform/core/collection.h"
 #include "platform/core/failure.h"
+#include "platform/core/format.h"
 #include "platform/db/engine.h"
 #include "platform/gfx/picturebox.h"
 
@@ -201,11 +202,16 @@ struct LxRTF::Private
         qint32 LineHeight = 0;
     } line;
 
+    // Room of the formatter for the values written as they stand (plainCellText).
+    lx::FormatScratch scratch;
     // The object's own procedure library, created on first use.
     std::unique_ptr<LxCtrl> ctrl;
     // The text formatStr gives for a value when every step succeeds; nullopt when one fails
     // (formatStr then runs the steps one by one, reporting the failure). Runs no host code.
     std::optional<QString> cellText(const lx::Variant &value, const QString &format);
+    // The same text when it is written as it stands (no escaping, trimming or NUL to drop), as
+    // a view into the scratch's room; nullopt for every other value (cellText then gives it).
+    static std::optional<QStringView> plainCellText(const lx::Variant &value, const QString &format, lx::FormatScratch &scratch);
     LxCtrl &lib()
     {
         if (!ctrl)

@@ -417,6 +417,7 @@ QString LxRTF::textParag(const TemplateRows *rowReader, RsPtr &data, qint32 clos
         QString name;
         run.run([&] { name = reader->text(TemplateColumn::Name); });
         QString piece;
+        std::optional<QStringView> plainPiece;
         if (name.size() == 7 && name.compare(QLatin1String("lblPage"), Qt::CaseInsensitive) == 0) {
             piece = rtf::fieldPage();
         } else if (name.size() == 8 && name.compare(QLatin1String("lblPages"), Qt::CaseInsensitive) == 0) {
@@ -458,13 +459,17 @@ QString LxRTF::textParag(const TemplateRows *rowReader, RsPtr &data, qint32 clos
             }
             follow();
             run.run([&] { format = reader->text(TemplateColumn::Format); });
-            run.run([&] { piece = formatStr(caption, format); });
+            // A value written as it stands is read from the formatter's room, not made a text.
+            if (const std::optional<QStringView> plain = Private::plainCellText(caption, format, d->scratch))
+                plainPiece = *plain;
+            else
+                run.run([&] { piece = formatStr(caption, format); });
         }
         run.run([&] {
             const QString f = font(*reader);
             line.Text += tab ? QLatin1StringView("\\plain\\tab") : QLatin1StringView("\\plain");
             line.Text += f;
-            line.Text += piece;
+            line.Text += plainPiece ? *plainPiece : QStringView(piece);
         });
     } else if (isPicture) {
         QString picture;

@@ -242,6 +242,7 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
         int records = 0;
         const lx::Variant emptyText{QString()};
         lx::Variant hostValue;
+        lx::FormatScratch scratch;
         {
             Appender rowsOut(out);
             if (data) {
@@ -265,6 +266,13 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
                                     fieldAt[v] = data->Fields(c.text).OrdinalPosition();
                                 value = &data->currentValues()[std::size_t(fieldAt[v])];
                             });
+                        }
+                        // Most cells (numbers, dates, texts without RTF specials) are written
+                        // straight from the formatter's room, without a text of their own.
+                        if (const std::optional<QStringView> plain = Private::plainCellText(*value, c.format, scratch)) {
+                            rowsOut.add(*plain);
+                            rowsOut.add(afterCell[v]);
+                            continue;
                         }
                         std::optional<QString> text = d->cellText(*value, c.format);
                         if (!text) {

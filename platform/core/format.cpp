@@ -799,16 +799,23 @@ std::shared_ptr<const Section> parsedDateSection(const QString &text)
 class TextBuffer
 {
 public:
-    void add(char16_t c) { m_text.append(c); }
-    void add(QChar c) { m_text.append(c.unicode()); }
-    void add(QLatin1Char c) { m_text.append(static_cast<char16_t>(static_cast<unsigned char>(c.toLatin1()))); }
-    void add(QStringView s) { m_text.append(s.utf16(), s.size()); }
+    TextBuffer() = default;
+    // Writes into the caller's room (emptied first), which keeps its capacity between values.
+    explicit TextBuffer(QVarLengthArray<char16_t, 64> &room) : m_room(&room) { room.clear(); }
+    TextBuffer(const TextBuffer &) = delete;
+    TextBuffer &operator=(const TextBuffer &) = delete;
+
+    void add(char16_t c) { m_room->append(c); }
+    void add(QChar c) { m_room->append(c.unicode()); }
+    void add(QLatin1Char c) { m_room->append(static_cast<char16_t>(static_cast<unsigned char>(c.toLatin1()))); }
+    void add(QStringView s) { m_room->append(s.utf16(), s.size()); }
     void add(QLatin1StringView s)
     {
-        const qsizetype at = m_text.size();
-        m_text.resize(at + s.size());
+        QVarLengthArray<char16_t, 64> &text = *m_room;
+        const qsizetype at = text.size();
+        text.resize(at + s.size());
         for (qsizetype i = 0; i < s.size(); ++i)
-            m_text[at + i] = static_cast<unsigned char>(s[i].toLatin1());
+            text[at + i] = static_cast<unsigned char>(s[i].toLatin1());
     }
     // A whole number in decimal, at least `width` digits (zeros in front).
     void addNumber(long long v, int width = 1)
@@ -842,13 +849,28 @@ public:
         else
             addNumber(v, 2);
     }
-    [[nodiscard]] QString toString() const
-    {
-        return QString(reinterpret_cast<const QChar *>(m_text.constData()), m_text.size());
-    }
+    [[nodiscard]] QStringView view() const { return QStringView(m_room->constData(), m_room->size()); }
+    [[nodiscard]] QString toString() const { return view().toString(); }
 
 private:
-    QVarLengthArray<char16_t, 64> m_text;
+    QVarLengthArray<char16_t, 64> m_own;
+    QVarLengthArray<char16_t, 64> *m_room = &m_own;
+};
+
+// Where a formatted text goes: rendered piece by piece into the buffer, or, when a step makes a
+// whole text anyway (a value's own text, a text pattern, a named format), that text as it is.
+struct Sink
+{
+    explicit Sink(TextBuffer &b) : buffer(b) {}
+    TextBuffer &buffer;
+    QString whole;
+    bool isWhole = false;
+
+    void set(QString text)
+    {
+        whole = std::move(text);
+        isWhole = true;
+    }
 };
 
 struct Context
@@ -877,9 +899,8 @@ private:
     mutable QString m_timeSeparator;
 };
 
-QString renderNumber(const Section &sec, DecimalDigits v, bool minus, const Context &ctx)
+void renderNumber(const Section &sec, DecimalDigits v, bool minus, const Context &ctx, TextBuffer &out)
 {
-    TextBuffer out;
     if (minus)
         out += QLatin1Char('-');
     if (!v.isZero())
@@ -987,10 +1008,9 @@ QString renderNumber(const Section &sec, DecimalDigits v, bool minus, const Cont
             break;
         }
     }
-    return out.toString();
 }
 
-QString renderNumberPattern(const Pattern &p, DecimalDigits v, const Context &ctx)
+void renderNumberPattern(const Pattern &p, DecimalDigits v, const Context &ctx, Sink &out)
 {
     const auto &secs = p.sections;
     const std::size_t n = secs.size();
@@ -1005,9 +1025,9 @@ QString renderNumberPattern(const Pattern &p, DecimalDigits v, const Context &ct
         minus = true;
     }
     if (sec->blank)
-        return generalText(v, ctx.decimal);
+        return out.set(generalText(v, ctx.decimal));
     v.negative = false;
-    return renderNumber(*sec, std::move(v), minus, ctx);
+    renderNumber(*sec, std::move(v), minus, ctx, out.buffer);
 }
 
 void renderDate(const Section &sec, const date::Parts &p, double day, const Context &ctx, TextBuffer &out)
@@ -1071,13 +1091,11 @@ void renderDate(const Section &sec, const date::Parts &p, double day, const Cont
     }
 }
 
-QString renderDatePattern(const Section &sec, double serial, const Context &ctx)
+void renderDatePattern(const Section &sec, double serial, const Context &ctx, TextBuffer &out)
 {
     const date::Parts p = date::split(serial);
     const double day = date::serial(p.year, p.month, p.day);
-    TextBuffer out;
     renderDate(sec, p, day, ctx, out);
-    return out.toString();
 }
 
 QString renderText(const Section &sec, QString text)
@@ -1234,77 +1252,70 @@ Context currentContext(date::FirstDay firstDay, date::FirstWeek firstWeek)
     return ctx;
 }
 
-QString formatDate(const Variant &value, const Section &sec, const Context &ctx)
+void formatDate(const Variant &value, const Section &sec, const Context &ctx, Sink &out)
 {
     if (value.isNull())
-        return {};
+        return;
     const std::optional<double> serial = serialOf(value);
     if (!serial)
-        return value.toString();
+        return out.set(value.toString());
     if (sec.blank)
-        return Variant::date(*serial).toString();
-    return renderDatePattern(sec, *serial, ctx);
+        return out.set(Variant::date(*serial).toString());
+    renderDatePattern(sec, *serial, ctx, out.buffer);
 }
 
-QString formatText(const Variant &value, const Pattern &p)
+void formatText(const Variant &value, const Pattern &p, Sink &out)
 {
     const bool hasSecond = p.sections.size() >= 2 && !p.sections[1].blank;
     if (value.isNull() || value.isEmpty())
-        return hasSecond ? renderText(p.sections[1], QString()) : QString();
+        return out.set(hasSecond ? renderText(p.sections[1], QString()) : QString());
     const QString text = value.toString();
     if (text.isEmpty() && hasSecond)
-        return renderText(p.sections[1], QString());
+        return out.set(renderText(p.sections[1], QString()));
     if (p.sections[0].blank)
-        return text;
-    return renderText(p.sections[0], text);
+        return out.set(text);
+    out.set(renderText(p.sections[0], text));
 }
 
-QString formatNumber(const Variant &value, const Pattern &p, const Context &ctx)
+void formatNumber(const Variant &value, const Pattern &p, const Context &ctx, Sink &out)
 {
     if (value.isNull()) {
         if (p.sections.size() >= 4 && !p.sections[3].blank)
-            return renderNumber(p.sections[3], DecimalDigits{}, false, ctx);
-        return {};
+            renderNumber(p.sections[3], DecimalDigits{}, false, ctx, out.buffer);
+        return;
     }
     std::optional<DecimalDigits> v = numberOf(value);
     if (!v)
-        return value.toString();
-    return renderNumberPattern(p, std::move(*v), ctx);
+        return out.set(value.toString());
+    renderNumberPattern(p, std::move(*v), ctx, out);
 }
 
-QString formatNamed(const Variant &value, const NamedFormat &f, const Context &ctx)
+void formatNamed(const Variant &value, const NamedFormat &f, const Context &ctx, Sink &out)
 {
     if (f.kind == Named::Pattern) {
         const auto p = parsedPattern(QString(f.pattern));
         if (p->kind == Kind::Date)
-            return formatDate(value, p->sections[0], ctx);
-        return formatNumber(value, *p, ctx);
+            return formatDate(value, p->sections[0], ctx, out);
+        return formatNumber(value, *p, ctx, out);
     }
     if (value.isNull())
-        return {};
+        return;
     const std::optional<DecimalDigits> v = numberOf(value);
     if (!v)
-        return value.toString();
+        return out.set(value.toString());
     switch (f.kind) {
-    case Named::GeneralNumber: return generalText(*v, ctx.decimal);
-    case Named::Currency: return renderCurrency(*v);
-    case Named::YesNo: return v->isZero() ? QStringLiteral("No") : QStringLiteral("Yes");
-    case Named::TrueFalse: return v->isZero() ? QStringLiteral("False") : QStringLiteral("True");
-    case Named::OnOff: return v->isZero() ? QStringLiteral("Off") : QStringLiteral("On");
+    case Named::GeneralNumber: return out.set(generalText(*v, ctx.decimal));
+    case Named::Currency: return out.set(renderCurrency(*v));
+    case Named::YesNo: return out.set(v->isZero() ? QStringLiteral("No") : QStringLiteral("Yes"));
+    case Named::TrueFalse: return out.set(v->isZero() ? QStringLiteral("False") : QStringLiteral("True"));
+    case Named::OnOff: return out.set(v->isZero() ? QStringLiteral("Off") : QStringLiteral("On"));
     case Named::Pattern: break;
     }
-    return {};
 }
 
-} // namespace
-
-QString format(const Variant &value, const QString &pattern, date::FirstDay firstDay, date::FirstWeek firstWeek)
+// The text of a value under a non-empty pattern, into the sink.
+void formatTo(const Variant &value, const QString &pattern, date::FirstDay firstDay, date::FirstWeek firstWeek, Sink &out)
 {
-    if (pattern.isEmpty()) {
-        if (value.isNull() || value.isEmpty())
-            return {};
-        return value.toString();
-    }
     const Context ctx = currentContext(firstDay, firstWeek);
     // The last few patterns, found by comparing texts: a table or a report formats the same
     // handful of patterns over and over, and a comparison is cheaper than a hash.
@@ -1334,17 +1345,57 @@ QString format(const Variant &value, const QString &pattern, date::FirstDay firs
         hit = &slot;
     }
     if (hit->named)
-        return formatNamed(value, *hit->named, ctx);
+        return formatNamed(value, *hit->named, ctx, out);
 
     // The slot keeps the pattern alive: formatting never comes back here, so nothing replaces
     // it meanwhile (no shared count taken per value).
     const Pattern &p = *hit->parsed;
     switch (p.kind) {
-    case Kind::Number: return formatNumber(value, p, ctx);
-    case Kind::Date: return formatDate(value, p.sections[0], ctx);
-    case Kind::Text: return formatText(value, p);
+    case Kind::Number: return formatNumber(value, p, ctx, out);
+    case Kind::Date: return formatDate(value, p.sections[0], ctx, out);
+    case Kind::Text: return formatText(value, p, out);
     }
-    return {};
+}
+
+} // namespace
+
+QString format(const Variant &value, const QString &pattern, date::FirstDay firstDay, date::FirstWeek firstWeek)
+{
+    if (pattern.isEmpty()) {
+        if (value.isNull() || value.isEmpty())
+            return {};
+        return value.toString();
+    }
+    TextBuffer buffer;
+    Sink out(buffer);
+    formatTo(value, pattern, firstDay, firstWeek, out);
+    return out.isWhole ? std::move(out.whole) : buffer.toString();
+}
+
+QStringView formatView(const Variant &value, const QString &pattern, FormatScratch &scratch, date::FirstDay firstDay,
+                       date::FirstWeek firstWeek)
+{
+    TextBuffer buffer(scratch.m_room);
+    if (pattern.isEmpty()) {
+        // The plain text of a whole number is its digits: written in place, not allocated.
+        switch (value.type()) {
+        case vbInteger:
+        case vbLong:
+        case vbByte:
+            buffer.addNumber(value.toLong());
+            return buffer.view();
+        default:
+            scratch.m_text = value.isNull() || value.isEmpty() ? QString() : value.toString();
+            return scratch.m_text;
+        }
+    }
+    Sink out(buffer);
+    formatTo(value, pattern, firstDay, firstWeek, out);
+    if (out.isWhole) {
+        scratch.m_text = std::move(out.whole);
+        return scratch.m_text;
+    }
+    return buffer.view();
 }
 
 } // namespace lx

@@ -6,6 +6,8 @@
 #include "platform/core/variant.h"
 
 #include <QString>
+#include <QStringView>
+#include <QVarLengthArray>
 
 namespace lx {
 
@@ -16,5 +18,24 @@ namespace lx {
 [[nodiscard]] QString format(const Variant &value, const QString &pattern = {},
                              date::FirstDay firstDay = date::Sunday,
                              date::FirstWeek firstWeek = date::FirstJan1);
+
+class FormatScratch;
+
+// The text format() gives, as a view into the scratch's room: no allocation for the numbers and
+// dates a pattern renders, nor for the plain text of a whole number. The view holds until the
+// scratch is used again. Same errors as format().
+[[nodiscard]] QStringView formatView(const Variant &value, const QString &pattern, FormatScratch &scratch,
+                                     date::FirstDay firstDay = date::Sunday,
+                                     date::FirstWeek firstWeek = date::FirstJan1);
+
+// Room for formatView: the text of the last value formatted into it, kept with its capacity
+// from one value to the next.
+class FormatScratch
+{
+private:
+    friend QStringView formatView(const Variant &, const QString &, FormatScratch &, date::FirstDay, date::FirstWeek);
+    QVarLengthArray<char16_t, 64> m_room;  // a text rendered piece by piece
+    QString m_text;                        // a text made whole (a value's own text, a named format)
+};
 
 } // namespace lx

@@ -48,14 +48,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto firstWeek = static_cast<lx::date::FirstWeek>(1 + (setup >> 6) % 3);
     const lx::Variant value = valueOf(in.byte(), in.text());
     const QString pattern = in.text();
+    // formatView must give the same text or the same error, with room reused from run to run.
+    static lx::FormatScratch scratch;
+    int formatError = 0;
+    int viewError = 0;
+    QString out;
+    QString viewed;
     try {
-        const QString out = lx::format(value, pattern, firstDay, firstWeek);
-        (void)out.size();
+        out = lx::format(value, pattern, firstDay, firstWeek);
     } catch (const lx::Error &e) {
-        if (e.Number() <= 0) {
+        formatError = e.Number();
+        if (formatError <= 0) {
             std::fprintf(stderr, "error number %d\n", e.Number());
             std::abort();
         }
+    }
+    try {
+        viewed = lx::formatView(value, pattern, scratch, firstDay, firstWeek).toString();
+    } catch (const lx::Error &e) {
+        viewError = e.Number();
+    }
+    if (viewError != formatError || viewed != out) {
+        std::fprintf(stderr, "formatView differs: error %d/%d, text \"%s\"/\"%s\"\n", viewError, formatError,
+                     viewed.toUtf8().constData(), out.toUtf8().constData());
+        std::abort();
     }
     return 0;
 }

@@ -54,6 +54,19 @@ void addTableColumns()
     QTest::addColumn<QString>("expected");
 }
 
+// The text of format(), checked against formatView with one scratch that every case of the run
+// reuses: the text left in its room by an earlier, longer value must not show through.
+QString formatted(const lx::Variant &value, const QString &pattern, lx::date::FirstDay firstDay = lx::date::Sunday,
+                  lx::date::FirstWeek firstWeek = lx::date::FirstJan1)
+{
+    static lx::FormatScratch scratch;
+    const QString text = lx::format(value, pattern, firstDay, firstWeek);
+    const QString viewed = lx::formatView(value, pattern, scratch, firstDay, firstWeek).toString();
+    if (viewed != text)
+        QTest::qFail(qPrintable(u"formatView gave \"%1\", format \"%2\""_s.arg(viewed, text)), __FILE__, __LINE__);
+    return text;
+}
+
 } // namespace
 
 class tst_Format : public QObject
@@ -107,6 +120,9 @@ void tst_Format::emptyPattern_data()
     QTest::newRow("double as its plain text") << lx::Variant(1234.5) << QString() << u"1234,5"_s;
     QTest::newRow("text unchanged") << lx::Variant(u"abc"_s) << QString() << u"abc"_s;
     QTest::newRow("boolean") << lx::Variant(true) << QString() << u"True"_s;
+    QTest::newRow("long") << lx::Variant(std::int32_t{-2147483647 - 1}) << QString() << u"-2147483648"_s;
+    QTest::newRow("integer zero") << lx::Variant(std::int16_t{0}) << QString() << u"0"_s;
+    QTest::newRow("byte") << lx::Variant(std::uint8_t{255}) << QString() << u"255"_s;
     QTest::newRow("date and time") << afternoon() << QString() << u"20/09/2004 14:05:09"_s;
     QTest::newRow("null gives empty text") << lx::Variant::null() << QString() << QString();
     QTest::newRow("empty gives empty text") << lx::Variant() << QString() << QString();
@@ -117,7 +133,7 @@ void tst_Format::emptyPattern()
     QFETCH(lx::Variant, value);
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
-    QCOMPARE(lx::format(value, pattern), expected);
+    QCOMPARE(formatted(value, pattern), expected);
 }
 
 void tst_Format::numbers_data()
@@ -196,7 +212,7 @@ void tst_Format::numbers()
     QFETCH(lx::Variant, value);
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
-    QCOMPARE(lx::format(value, pattern), expected);
+    QCOMPARE(formatted(value, pattern), expected);
 }
 
 void tst_Format::sections_data()
@@ -229,7 +245,7 @@ void tst_Format::sections()
     QFETCH(lx::Variant, value);
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
-    QCOMPARE(lx::format(value, pattern), expected);
+    QCOMPARE(formatted(value, pattern), expected);
 }
 
 void tst_Format::valueKinds_data()
@@ -257,7 +273,7 @@ void tst_Format::valueKinds()
     QFETCH(lx::Variant, value);
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
-    QCOMPARE(lx::format(value, pattern), expected);
+    QCOMPARE(formatted(value, pattern), expected);
 }
 
 void tst_Format::dates_data()
@@ -330,7 +346,7 @@ void tst_Format::dates()
     QFETCH(lx::Variant, value);
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
-    QCOMPARE(lx::format(value, pattern), expected);
+    QCOMPARE(formatted(value, pattern), expected);
 }
 
 void tst_Format::weekArguments_data()
@@ -360,8 +376,8 @@ void tst_Format::weekArguments()
     QFETCH(int, firstDay);
     QFETCH(int, firstWeek);
     QFETCH(QString, expected);
-    QCOMPARE(lx::format(value, pattern, static_cast<lx::date::FirstDay>(firstDay),
-                        static_cast<lx::date::FirstWeek>(firstWeek)),
+    QCOMPARE(formatted(value, pattern, static_cast<lx::date::FirstDay>(firstDay),
+                       static_cast<lx::date::FirstWeek>(firstWeek)),
              expected);
 }
 
@@ -397,7 +413,7 @@ void tst_Format::text()
     QFETCH(lx::Variant, value);
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
-    QCOMPARE(lx::format(value, pattern), expected);
+    QCOMPARE(formatted(value, pattern), expected);
 }
 
 void tst_Format::named_data()
@@ -448,7 +464,7 @@ void tst_Format::named()
     QFETCH(lx::Variant, value);
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
-    QCOMPARE(visible(lx::format(value, pattern)), visible(expected));
+    QCOMPARE(visible(formatted(value, pattern)), visible(expected));
 }
 
 void tst_Format::otherLocale_data()
@@ -482,7 +498,7 @@ void tst_Format::otherLocale()
     QFETCH(QString, expected);
     lx::Locale::setCurrent(QLocale(locale));
     // UseSystem for the weekday row; the default (Sunday) gives the same answer elsewhere.
-    QCOMPARE(visible(lx::format(value, pattern, lx::date::UseSystem)), visible(expected));
+    QCOMPARE(visible(formatted(value, pattern, lx::date::UseSystem)), visible(expected));
 }
 
 void tst_Format::patternKeptAcrossLocaleChange()
@@ -518,6 +534,12 @@ void tst_Format::errors()
     try {
         const QString s = lx::format(value, pattern);
         QFAIL(qPrintable(u"no error, got \"%1\""_s.arg(s)));
+    } catch (const lx::Error &e) {
+        QCOMPARE(e.Number(), number);
+    }    lx::FormatScratch scratch;
+    try {
+        const QStringView s = lx::formatView(value, pattern, scratch);
+        QFAIL(qPrintable(u"formatView: no error, got \"%1\""_s.arg(s)));
     } catch (const lx::Error &e) {
         QCOMPARE(e.Number(), number);
     }
