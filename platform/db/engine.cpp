@@ -12,8 +12,13 @@
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <libpq-fe.h>
 #include <sqlite3.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -178,6 +183,116 @@ QString cText(const unsigned char *p, int bytes)
     return QString::fromUtf8(reinterpret_cast<const char *>(p), bytes);
 }
 
+// Writes ASCII bytes as UTF-16 units; false as soon as a byte is not ASCII (the units written
+// until then are of no use).
+bool widenAscii(const unsigned char *p, int n, char16_t *out)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        if (_mm_movemask_epi8(b) != 0)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(b, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(b, zero));
+    }
+    if (i + 8 <= n) {
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + i));
+        if (_mm_movemask_epi8(b) != 0)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(b, zero));
+        i += 8;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] >= 0x80)
+            return false;
+        out[i] = p[i];
+    }
+    return true;
+}
+
+// The text values of rows are cut from blocks shared among them: each text is a QString viewing
+// its own part of a block (with its terminator after it, as every QString has), so that reading a
+// text costs a decode and a reference instead of an allocation of its own, and the texts of many
+// rows are freed with their block. A text kept after its rows are gone keeps its block alive (a
+// few KiB); a text changed is copied out first, as any shared QString is. Long texts, which would
+// fill a block alone, are allocated on their own.
+class TextBlocks
+{
+public:
+    static constexpr qsizetype BlockUnits = 4096;   // UTF-16 units of a block (8 KiB)
+    static constexpr int OwnTextBytes = 512;        // longer texts are not cut from a block
+
+    QString text(const unsigned char *p, int bytes)
+    {
+        if (bytes <= 0 || bytes > OwnTextBytes)
+            return cText(p, bytes);
+        // A UTF-8 text of n bytes decodes to at most n UTF-16 units (plus the terminator).
+        if (m_free < bytes + 1 || m_refs == 0)
+            renew();
+        char16_t *const start = m_next;
+        qsizetype units = bytes;
+        if (!widenAscii(p, bytes, start)) {
+            // As QString::fromUtf8 decodes: invalid sequences become U+FFFD, an initial BOM goes.
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            QChar *end = decoder.appendToBuffer(reinterpret_cast<QChar *>(start),
+                                                QByteArrayView(reinterpret_cast<const char *>(p), bytes));
+            units = end - reinterpret_cast<QChar *>(start);
+        }
+        start[units] = u'\0';
+        m_next += units + 1;
+        m_free -= units + 1;
+        // The text takes one of the references to the block taken ahead.
+        --m_refs;
+        return QString(QString::DataPointer(m_block.data_ptr().d_ptr(), start, units));
+    }
+
+    TextBlocks() = default;
+    TextBlocks(const TextBlocks &) = delete;
+    TextBlocks &operator=(const TextBlocks &) = delete;
+    ~TextBlocks() { releaseRefs(); }
+
+private:
+    // A text takes at least two units (a character and its terminator): a block holds at most
+    // half as many texts as units, and takes that many references to itself at once rather
+    // than one (an atomic operation) per text.
+    static constexpr int RefsPerBlock = int(BlockUnits / 2);
+
+    void renew()
+    {
+        releaseRefs();
+        m_block = QString(BlockUnits, Qt::Uninitialized);
+        // The only call that may write through the block's own string: it has no other
+        // reference yet. Later texts are written through m_next into room no text views.
+        m_next = reinterpret_cast<char16_t *>(m_block.data());
+        m_free = BlockUnits;
+        m_block.data_ptr().d_ptr()->ref_.fetchAndAddOrdered(RefsPerBlock);
+        m_refs = RefsPerBlock;
+    }
+
+    // Gives back the references no text took (the block's own string keeps it alive meanwhile).
+    void releaseRefs()
+    {
+        if (m_refs > 0)
+            m_block.data_ptr().d_ptr()->ref_.fetchAndSubOrdered(m_refs);
+        m_refs = 0;
+    }
+
+    QString m_block;
+    char16_t *m_next = nullptr;
+    qsizetype m_free = 0;
+    int m_refs = 0;
+};
+
+// The texts of rows read on this thread.
+QString rowText(const unsigned char *p, int bytes)
+{
+    thread_local TextBlocks blocks;
+    return blocks.text(p, bytes);
+}
+
 } // namespace
 
 namespace detail {
@@ -297,7 +412,7 @@ Variant convertColumn(Variant raw, sqlite3_value *value, int storage, int fieldT
             }
             if (storage == SQLITE_TEXT)
                 return raw;  // already read as text
-            return Variant(cText(sqlite3_value_text(value), sqlite3_value_bytes(value)));
+            return Variant(rowText(sqlite3_value_text(value), sqlite3_value_bytes(value)));
         case dbLongBinary:
             return bytesVariant(sqlite3_value_blob(value), sqlite3_value_bytes(value));
         default: {
@@ -372,9 +487,9 @@ void appendColumn(std::vector<Variant> &out, sqlite3_stmt *stmt, int col, int fi
             }
         }
         if (fieldType == dbText || fieldType == dbMemo || fieldType == dbChar || fieldType == 0)
-            out.emplace_back(cText(text, size));
+            out.emplace_back(rowText(text, size));
         else
-            out.push_back(convertColumn(Variant(cText(text, size)), value, storage, fieldType));
+            out.push_back(convertColumn(Variant(rowText(text, size)), value, storage, fieldType));
         return;
     }
     }

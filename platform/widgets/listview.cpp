@@ -39,7 +39,7 @@ void shareTextWithKey(ListItem &it)
 {
     const qsizetype n = it.text.size();
     const qsizetype k = it.key.size();
-    if (n == 0 || k < n || it.text.isSharedWith(it.key))
+    if (n == 0 || k < n || it.text.constData() == it.key.constData() + (k - n))
         return;
     QString::DataPointer d = it.key.data_ptr();  // one more reference to the key's buffer
     if (!d.d_ptr() || QStringView(it.key).sliced(k - n) != QStringView(it.text))
@@ -308,7 +308,10 @@ void ListModel::setItemKey(int index, const QString &key)
             if (number)
                 lx::raise(ErrInvalidKey, QStringLiteral("Chiave non valida: %1").arg(key));
         }
-        hash = key.isSharedWith(m_expectedKey) ? m_expectedHash : keyHash(key);
+        // The same characters as the expected key, not merely the same buffer: texts may view
+        // different parts of one buffer.
+        const bool expected = key.constData() == m_expectedKey.constData() && key.size() == m_expectedKey.size();
+        hash = expected ? m_expectedHash : keyHash(key);
         const std::size_t found = findKeySlot(key, hash);
         if (found < m_keySlots.size() && static_cast<int>(m_keySlots[found] & RowMask) != index)
             lx::raise(ErrKeyNotUnique, QStringLiteral("La chiave non è univoca nell'insieme: %1").arg(key));

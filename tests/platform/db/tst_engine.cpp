@@ -98,6 +98,8 @@ private Q_SLOTS:
     void emptyRecordset();
     void forwardOnly();
     void forwardOnlyKeptTexts();
+    void rowTextsAsStored_data();
+    void rowTextsAsStored();
     void scrollable_data();
     void scrollable();
     void recordsetSources_data();
@@ -589,6 +591,74 @@ void tst_Engine::forwardOnlyKeptTexts()
             }
         }
         QCOMPARE(seen.at(i), texts.at(i).isNull() ? u"<null>"_s : texts.at(i));
+    }
+}
+
+void tst_Engine::rowTextsAsStored_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("getRows");
+    QTest::newRow("forward-only, row by row") << int(dbOpenForwardOnly) << false;
+    QTest::newRow("forward-only, GetRows") << int(dbOpenForwardOnly) << true;
+    QTest::newRow("snapshot, row by row") << int(dbOpenSnapshot) << false;
+    QTest::newRow("dynaset, GetRows") << int(dbOpenDynaset) << true;
+}
+
+// Every text read from rows is the text QString::fromUtf8 makes of the stored bytes (ASCII,
+// accents, four-byte characters, a BOM, invalid sequences, empty, short and long texts), however
+// many rows are read and kept, with its terminator after it; changing a kept text changes no
+// other.
+void tst_Engine::rowTextsAsStored()
+{
+    QFETCH(int, type);
+    QFETCH(bool, getRows);
+    const QList<QByteArray> samples = {"Materiale 12", "perch\xC3\xA9 cos\xC3\xAC", "\xF0\x9F\x98\x80 faccina",
+                                       "\xEF\xBB\xBF" "con BOM", "rotto \xC3\x28 qui", "\xFF\xFE", "", "x",
+                                       QByteArray(512, 'a'), QByteArray(513, 'b'), QByteArray(5000, 'c'),
+                                       QByteArray(300, 'd') + "\xC3\xA8"};
+    m_db->Execute(u"CREATE TABLE Texts (ID LONG, T MEMO)"_s);
+    sqlite3 *h = m_db->handle();
+    sqlite3_stmt *ins = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(h, "INSERT INTO Texts VALUES (?, ?)", -1, &ins, nullptr), SQLITE_OK);
+    // Enough rows for the texts to fill several of the blocks they are cut from.
+    constexpr int Rows = 1200;
+    for (int i = 0; i < Rows; ++i) {
+        const QByteArray &bytes = samples.at(i % samples.size());
+        sqlite3_bind_int(ins, 1, i);
+        sqlite3_bind_text(ins, 2, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+        QCOMPARE(sqlite3_step(ins), SQLITE_DONE);
+        sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+
+    auto rs = m_db->OpenRecordset(u"SELECT T FROM Texts ORDER BY ID"_s, type);
+    std::vector<lx::Variant> kept;
+    if (getRows) {
+        const lx::Variant rows = rs->GetRows(Rows + 1);
+        QCOMPARE(rows.arrayValue()->ubound(2), Rows - 1);
+        for (int i = 0; i < Rows; ++i)
+            kept.push_back(rows({0, i}));
+    } else {
+        for (; !rs->Eof(); rs->MoveNext())
+            kept.push_back(rs->Fields(0).Value());
+    }
+    rs->Close();
+    QCOMPARE(int(kept.size()), Rows);
+    std::vector<QString> texts;
+    for (int i = 0; i < Rows; ++i) {
+        const QByteArray &bytes = samples.at(i % samples.size());
+        QVERIFY(kept[std::size_t(i)].isString());
+        texts.push_back(kept[std::size_t(i)].toString());
+        QCOMPARE(texts.back(), QString::fromUtf8(bytes));
+        QCOMPARE(int(texts.back().utf16()[texts.back().size()]), 0);
+    }
+    kept.clear();
+    // A kept text changed in place stays apart from the texts read after it.
+    for (int i = 0; i + 1 < Rows; i += 7) {
+        texts[std::size_t(i)] += u"!"_s;
+        texts[std::size_t(i)].prepend(u'<');
+        QCOMPARE(texts[std::size_t(i)], u"<"_s + QString::fromUtf8(samples.at(i % samples.size())) + u"!"_s);
+        QCOMPARE(texts[std::size_t(i) + 1], QString::fromUtf8(samples.at((i + 1) % samples.size())));
     }
 }
 

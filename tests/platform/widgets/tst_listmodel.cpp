@@ -61,6 +61,7 @@ private Q_SLOTS:
     void keyTableEqualsPlainMap();
     void textEndingItsKey_data();
     void textEndingItsKey();
+    void keyViewingTheExpectedKeysBuffer();
 };
 
 void tst_ListModel::valueTexts_data()
@@ -445,6 +446,25 @@ void tst_ListModel::textEndingItsKey()
     QCOMPARE(m.item(moved).key, expectedKey);
     QCOMPARE(m.item(3 - moved).text, u"altro"_s);
     QCOMPARE(m.item(3 - moved).key, QString());
+}
+
+// A key that views part of the buffer of the key last expected (an item text held in its key's
+// buffer, set as another item's key) is hashed by its own characters, not taken for that key.
+void tst_ListModel::keyViewingTheExpectedKeysBuffer()
+{
+    ListView view;
+    ListModel &m = view.items();
+    m.addColumn(u"A"_s, u"A"_s, 1500);
+    QString text = u"Mat "_s;
+    text += QString::number(7);
+    const int first = m.addItem(text);
+    const QString key = u"M"_s + text;
+    m.expectKey(key);
+    m.setItemKey(first, key);
+    const int second = m.addItem(u"altro"_s);
+    m.setItemKey(second, m.item(first).text);
+    QCOMPARE(m.itemIndex(u"Mat 7"_s), second);
+    QCOMPARE(m.itemIndex(u"MMat 7"_s), first);
 }
 
 QTEST_MAIN(tst_ListModel)
