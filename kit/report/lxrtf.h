@@ -157,7 +157,9 @@ private:
     QString group(const QString &key, const QString &section, RsPtr &data, lx::Variant *memory,
                   TemplateRows *kept = nullptr);
     TemplateRows &keptSection(const QString &key, const QString &section);
-    QString textParag(const TemplateRows *row, RsPtr &data, qint32 closingHeight);
+    // Appends the paragraph text of a template row (and of the line it closes) to out; on a
+    // failure out is left as it was.
+    void textParag(QString &out, const TemplateRows *row, RsPtr &data, qint32 closingHeight);
     QString shapeLine(const RsPtr &row);
     QString pageHeadFoot(const QString &key, RsPtr &data, bool footer);
 };

@@ -299,13 +299,13 @@ QString LxRTF::group(const QString &key, const QString &section, RsPtr &data, lx
                 QString type;
                 run.run([&] { type = reader->text(TemplateColumn::Type); });
                 if (isWord(type, QLatin1StringView("Label")) || isWord(type, QLatin1StringView("Picture")))
-                    run.run([&] { text += textParag(reader, data, 0); });
+                    run.run([&] { textParag(text, reader, data, 0); });
                 else if (isWord(type, QLatin1StringView("Line")))
                     run.run([&] { shapes += shapeLine(rows); });
                 if (!run.run([&] { reader->moveNext(); }))
                     break;
             }
-            run.run([&] { text += textParag(nullptr, data, closingHeight); });
+            run.run([&] { textParag(text, nullptr, data, closingHeight); });
             if (!shapes.isEmpty())
                 run.run([&] { text = paragraph(QString()) + shapes + text; });
             if (!section.startsWith(QLatin1String("Pag")) && !text.isEmpty()) {
@@ -323,11 +323,22 @@ QString LxRTF::group(const QString &key, const QString &section, RsPtr &data, lx
     return text;
 }
 
-QString LxRTF::textParag(const TemplateRows *rowReader, RsPtr &data, qint32 closingHeight)
+void LxRTF::textParag(QString &out, const TemplateRows *rowReader, RsPtr &data, qint32 closingHeight)
 {
     lx::StepRunner run = steps(QStringLiteral("TextParag"));
     Private::LineState &line = d->line;
-    QString out;
+    // A failure leaves the caller's text as it was before the call.
+    struct Rollback
+    {
+        QString &text;
+        qsizetype mark;
+        bool kept = false;
+        ~Rollback()
+        {
+            if (!kept)
+                text.truncate(mark);
+        }
+    } rollback{out, out.size()};
     // The template row; the host's events may hand back another one, read from then on.
     RsPtr row = rowReader ? rowReader->rs() : RsPtr();
     std::optional<TemplateRows> own;
@@ -363,7 +374,6 @@ QString LxRTF::textParag(const TemplateRows *rowReader, RsPtr &data, qint32 clos
             const qint64 after = qint64(closingHeight) - line.Bottom;
             if (after > 0)
                 s += QStringLiteral("\\sa") + QString::number(after);
-            out.reserve(out.size() + s.size() + line.Tabs.size() + line.Text.size() + 10);
             out += s;
             out += line.Tabs;
             out += rtf::CrLf;
@@ -372,13 +382,15 @@ QString LxRTF::textParag(const TemplateRows *rowReader, RsPtr &data, qint32 clos
             out += QLatin1StringView("\\par}");
             out += rtf::CrLf;
         });
-        line.Text.clear();
+        line.Text.resize(0);  // keeps its room for the next line
         line.LineHeight = 0;
         if (closingHeight > 0)
             line.Bottom = 0;  // the next section measures from its own top
     }
-    if (!row)
-        return out;
+    if (!row) {
+        rollback.kept = true;
+        return;
+    }
 
     const bool isLabel = isWord(type, QLatin1StringView("Label"));
     const bool isPicture = isWord(type, QLatin1StringView("Picture"));
@@ -386,10 +398,12 @@ QString LxRTF::textParag(const TemplateRows *rowReader, RsPtr &data, qint32 clos
     if (!line.Text.isEmpty()) {
         tab = true;
     } else {
-        line.Tabs.clear();
+        line.Tabs.resize(0);  // keeps its room for the next line
         if ((isLabel && alignment == 0) || isPicture) {
-            if (left > 0)
-                line.Tabs = QStringLiteral("\\li") + QString::number(left);
+            if (left > 0) {
+                line.Tabs += QLatin1StringView("\\li");
+                rtf::appendNumber(line.Tabs, left);
+            }
         } else if (isLabel) {
             tab = true;
         }
@@ -404,12 +418,18 @@ QString LxRTF::textParag(const TemplateRows *rowReader, RsPtr &data, qint32 clos
         });
         switch (alignment) {
         case 0:
-            if (tab)
-                line.Tabs += QStringLiteral("\\tx") + QString::number(left);
+            if (tab) {
+                line.Tabs += QLatin1StringView("\\tx");
+                rtf::appendNumber(line.Tabs, left);
+            }
             break;
-        case 1: line.Tabs += QStringLiteral("\\tqr\\tx") + QString::number(qint64(left) + width); break;
+        case 1:
+            line.Tabs += QLatin1StringView("\\tqr\\tx");
+            rtf::appendNumber(line.Tabs, qint64(left) + width);
+            break;
         case 2:
-            line.Tabs += QStringLiteral("\\tqc\\tx") + QString::number(qint64(std::floor(left + width / 2.0)));
+            line.Tabs += QLatin1StringView("\\tqc\\tx");
+            rtf::appendNumber(line.Tabs, qint64(std::floor(left + width / 2.0)));
             break;
         default: break;
         }
@@ -466,9 +486,17 @@ QString LxRTF::textParag(const TemplateRows *rowReader, RsPtr &data, qint32 clos
                 run.run([&] { piece = formatStr(caption, format); });
         }
         run.run([&] {
-            const QString f = font(*reader);
+            // The font words of a kept template row are written in place; others as font() gives them.
+            const TemplateRows::Format *kept = reader->keptFormat();
+            const QString f = kept ? QString() : font(*reader);
             line.Text += tab ? QLatin1StringView("\\plain\\tab") : QLatin1StringView("\\plain");
-            line.Text += f;
+            if (kept) {
+                line.Text += QLatin1StringView("\\f");
+                rtf::appendNumber(line.Text, d->fontMap ? d->fontNumber(kept->fontKey) : 0);
+                line.Text += kept->words;
+            } else {
+                line.Text += f;
+            }
             line.Text += plainPiece ? *plainPiece : QStringView(piece);
         });
     } else if (isPicture) {
@@ -485,7 +513,7 @@ QString LxRTF::textParag(const TemplateRows *rowReader, RsPtr &data, qint32 clos
             line.Text += picture;
         }
     }
-    return out;
+    rollback.kept = true;
 }
 
 QString LxRTF::shapeLine(const RsPtr &row)

@@ -161,6 +161,20 @@ bool isPlainText(QStringView text)
     return true;
 }
 
+void appendNumber(QString &out, qint64 value)
+{
+    char digits[24];
+    int n = 0;
+    auto u = value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
+    do {
+        digits[sizeof digits - 1 - n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (value < 0)
+        digits[sizeof digits - 1 - n++] = '-';
+    out += QLatin1StringView(digits + sizeof digits - n, n);
+}
+
 void appendUnicode(QString &out, char16_t unit)
 {
     // "\uN" takes a signed 16-bit number; the "?" after it is the one fallback byte that "\uc1"

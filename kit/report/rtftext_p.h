@@ -57,6 +57,8 @@ struct FontEntry
 [[nodiscard]] LXKIT_EXPORT bool isPlainText(QStringView text);
 // Appends "\uN?" for one UTF-16 unit.
 LXKIT_EXPORT void appendUnicode(QString &out, char16_t unit);
+// Appends a whole number in decimal (a control word's parameter), without a text of its own.
+LXKIT_EXPORT void appendNumber(QString &out, qint64 value);
 
 // The value's bytes in hexadecimal, least significant first: the upper-case 32-bit hexadecimal
 // form padded with "0" and cut to its rightmost len digits, listed in pairs from the right (an

@@ -128,7 +128,7 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
 
         QString type = rowType();
         if (type == QLatin1String("Label")) {
-            run.run([&] { out += textParag(&templ, data, 0); });
+            run.run([&] { textParag(out, &templ, data, 0); });
             next();
             type = rowType();
         }
@@ -137,7 +137,7 @@ QString LxRTF::TableParag(const QString &vstrKeyRpt, DbPtr &dbDatiRpt, const QSt
 
         qint32 top = 0, columns = 0, rowHeight = 0, left = 0;
         run.run([&] { top = longField(rows, QStringLiteral("TopY")); });
-        run.run([&] { out += textParag(nullptr, data, top); });
+        run.run([&] { textParag(out, nullptr, data, top); });
         std::vector<Cell> heads;
         std::vector<Cell> cols;
         run.run([&] {

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using reporttest::visible;
 
@@ -53,6 +55,26 @@ private Q_SLOTS:
         QFETCH(quint32, color);
         QFETCH(int, index);
         QCOMPARE(LxKit::rtf::colorIndex(color), index);
+    }
+
+    void appendNumber_data()
+    {
+        QTest::addColumn<qint64>("value");
+        QTest::newRow("zero") << qint64(0);
+        QTest::newRow("twips") << qint64(1440);
+        QTest::newRow("negative") << qint64(-250);
+        QTest::newRow("largest") << std::numeric_limits<qint64>::max();
+        QTest::newRow("smallest") << std::numeric_limits<qint64>::min();
+    }
+
+    // A control word's parameter appended in place reads as QString::number writes it, after
+    // what the text held.
+    void appendNumber()
+    {
+        QFETCH(qint64, value);
+        QString out = u"\\tx"_s;
+        LxKit::rtf::appendNumber(out, value);
+        QCOMPARE(out, u"\\tx"_s + QString::number(value));
     }
 
     // The subject is text like any other: escaped, so that no subject can break the group.
