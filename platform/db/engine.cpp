@@ -286,16 +286,16 @@ private:
     int m_refs = 0;
 };
 
-// The texts of rows read on this thread.
-QString rowText(const unsigned char *p, int bytes)
-{
-    thread_local TextBlocks blocks;
-    return blocks.text(p, bytes);
-}
 
 } // namespace
 
 namespace detail {
+
+QString rowText(const unsigned char *text, int size)
+{
+    thread_local TextBlocks blocks;
+    return blocks.text(text, size);
+}
 
 QString quoteIdent(const QString &name)
 {

@@ -53,6 +53,9 @@ Variant bytesVariant(const void *data, int size);
 // The serial of a date text "yyyy-mm-dd[ hh:nn:ss]" read from its UTF-8 bytes; false when the
 // text is not of that form.
 bool parseIsoDateBytes(const unsigned char *text, int size, double *serial);
+// A text value of a row from its UTF-8 bytes (as QString::fromUtf8 reads them), cut from the
+// blocks that the texts of rows read on this thread share rather than allocated on its own.
+QString rowText(const unsigned char *text, int size);
 
 } // namespace detail
 

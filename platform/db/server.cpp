@@ -187,12 +187,12 @@ Variant serverValue(const PGresult *res, int row, int col, Oid oid, int fieldTyp
         int n = size;
         while (n > 0 && text[n - 1] == ' ')
             --n;
-        return Variant(QString::fromUtf8(text, n));
+        return Variant(rowText(reinterpret_cast<const unsigned char *>(text), n));
     }
     default:
         break;
     }
-    const QString s = QString::fromUtf8(text, size);
+    const QString s = rowText(reinterpret_cast<const unsigned char *>(text), size);
     if (fieldType == dbDate) {
         double serial = 0;
         if (parseIsoDateText(s, &serial))
