@@ -307,14 +307,18 @@ void printRatios()
         auto ws = lx::db::Engine::instance().Workspaces(lx::Variant(std::int32_t{0}));
         LxKit::DbPtr templates = ws->OpenDatabase(BenchFiles::instance().templates(), false, true);
         LxKit::DbPtr data = ws->OpenDatabase(BenchFiles::instance().data(), false, true);
-        auto ours = [&] {
+        // The table is checked once, outside the timed repetitions (the tool's CSV is not
+        // checked in its repetitions either).
+        auto write = [&] {
             LxKit::LxRTF rtf;
             rtf.Initialize(templates);
             QString table = rtf.TableParag(QStringLiteral("b"), data);
-            if (table.count(QStringLiteral("\\row\r\n")) != Rows + 1)
-                std::abort();
             rtf.Terminate(false);
+            return table;
         };
+        if (write().count(QStringLiteral("\\row\r\n")) != Rows + 1)
+            std::abort();
+        auto ours = [&] { benchmark::DoNotOptimize(write()); };
         lxbench::printRatio("tableparag/sqlite3_csv", lxbench::sideBySide(ours, [] { (void)sqliteExport(); }, rounds), 2.0);
         templates->Close();
         data->Close();
