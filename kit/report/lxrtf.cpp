@@ -275,12 +275,9 @@ QString LxRTF::font(const TemplateRows &row)
     // The font key and the words after the font number depend on the row alone (the font map
     // may change between labels, the row's values do not).
     if (const TemplateRows::Format *kept = row.keptFormat()) {
-        const int fontNumber = d->fontMap ? d->fontNumber(kept->fontKey) : 0;
         QString out;
         out.reserve(kept->words.size() + 8);
-        out += QLatin1StringView("\\f");
-        out += QString::number(fontNumber);
-        out += kept->words;
+        d->appendKeptFont(out, *kept);
         return out;
     }
     int fontNumber = 0;
@@ -369,6 +366,13 @@ std::optional<QString> LxRTF::Private::cellText(const lx::Variant &value, const 
     } catch (...) {
     }
     return std::nullopt;
+}
+
+void LxRTF::Private::appendKeptFont(QString &out, const TemplateRows::Format &kept)
+{
+    out += QLatin1StringView("\\f");
+    rtf::appendNumber(out, fontMap ? fontNumber(kept.fontKey) : 0);
+    out += kept.words;
 }
 
 std::optional<QStringView> LxRTF::Private::plainCellText(const lx::Variant &value, const QString &format,

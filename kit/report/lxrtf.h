@@ -157,8 +157,7 @@ private:
     QString group(const QString &key, const QString &section, RsPtr &data, lx::Variant *memory,
                   TemplateRows *kept = nullptr);
     TemplateRows &keptSection(const QString &key, const QString &section);
-    // Appends the paragraph text of a template row (and of the line it closes) to out; on a
-    // failure out is left as it was.
+    // Adds a template row to the line being assembled; the line it closes is appended to out.
     void textParag(QString &out, const TemplateRows *row, RsPtr &data, qint32 closingHeight);
     QString shapeLine(const RsPtr &row);
     QString pageHeadFoot(const QString &key, RsPtr &data, bool footer);

@@ -209,6 +209,9 @@ struct LxRTF::Private
     // The text formatStr gives for a value when every step succeeds; nullopt when one fails
     // (formatStr then runs the steps one by one, reporting the failure). Runs no host code.
     std::optional<QString> cellText(const lx::Variant &value, const QString &format);
+    // Appends the font words of a template row whose format is kept: "\\f", the font's number
+    // in the map (0 when it has none), the words after it.
+    void appendKeptFont(QString &out, const TemplateRows::Format &kept);
     // The same text when it is written as it stands (no escaping, trimming or NUL to drop), as
     // a view into the scratch's room; nullopt for every other value (cellText then gives it).
     static std::optional<QStringView> plainCellText(const lx::Variant &value, const QString &format, lx::FormatScratch &scratch);

@@ -327,18 +327,8 @@ void LxRTF::textParag(QString &out, const TemplateRows *rowReader, RsPtr &data, 
 {
     lx::StepRunner run = steps(QStringLiteral("TextParag"));
     Private::LineState &line = d->line;
-    // A failure leaves the caller's text as it was before the call.
-    struct Rollback
-    {
-        QString &text;
-        qsizetype mark;
-        bool kept = false;
-        ~Rollback()
-        {
-            if (!kept)
-                text.truncate(mark);
-        }
-    } rollback{out, out.size()};
+    // Only the line this row closes goes to out, whole and once (the line's text is emptied
+    // with it): a failure later in the row leaves it there.
     // The template row; the host's events may hand back another one, read from then on.
     RsPtr row = rowReader ? rowReader->rs() : RsPtr();
     std::optional<TemplateRows> own;
@@ -387,10 +377,8 @@ void LxRTF::textParag(QString &out, const TemplateRows *rowReader, RsPtr &data, 
         if (closingHeight > 0)
             line.Bottom = 0;  // the next section measures from its own top
     }
-    if (!row) {
-        rollback.kept = true;
+    if (!row)
         return;
-    }
 
     const bool isLabel = isWord(type, QLatin1StringView("Label"));
     const bool isPicture = isWord(type, QLatin1StringView("Picture"));
@@ -490,13 +478,10 @@ void LxRTF::textParag(QString &out, const TemplateRows *rowReader, RsPtr &data, 
             const TemplateRows::Format *kept = reader->keptFormat();
             const QString f = kept ? QString() : font(*reader);
             line.Text += tab ? QLatin1StringView("\\plain\\tab") : QLatin1StringView("\\plain");
-            if (kept) {
-                line.Text += QLatin1StringView("\\f");
-                rtf::appendNumber(line.Text, d->fontMap ? d->fontNumber(kept->fontKey) : 0);
-                line.Text += kept->words;
-            } else {
+            if (kept)
+                d->appendKeptFont(line.Text, *kept);
+            else
                 line.Text += f;
-            }
             line.Text += plainPiece ? *plainPiece : QStringView(piece);
         });
     } else if (isPicture) {
@@ -513,7 +498,6 @@ void LxRTF::textParag(QString &out, const TemplateRows *rowReader, RsPtr &data, 
             line.Text += picture;
         }
     }
-    rollback.kept = true;
 }
 
 QString LxRTF::shapeLine(const RsPtr &row)

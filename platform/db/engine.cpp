@@ -286,7 +286,6 @@ private:
     int m_refs = 0;
 };
 
-
 } // namespace
 
 namespace detail {

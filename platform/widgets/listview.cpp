@@ -57,15 +57,12 @@ namespace {
 
 constexpr std::uint64_t RowMask = 0xffffffffu;
 
-// FNV-1a over UTF-16 units, then the final mix of MurmurHash3 so that the low bits (the
-// table position) depend on every unit.
-std::uint32_t hashUnits(QStringView units)
+constexpr std::uint32_t FnvOffset = 2166136261u;
+constexpr std::uint32_t FnvPrime = 16777619u;
+
+// The final mix of MurmurHash3, so that the low bits (the table position) depend on every unit.
+std::uint32_t finalMix(std::uint32_t h)
 {
-    std::uint32_t h = 2166136261u;
-    for (const QChar ch : units) {
-        h ^= ch.unicode();
-        h *= 16777619u;
-    }
     h ^= h >> 16;
     h *= 0x85ebca6bu;
     h ^= h >> 13;
@@ -74,12 +71,23 @@ std::uint32_t hashUnits(QStringView units)
     return h;
 }
 
+// FNV-1a over UTF-16 units, then the final mix.
+std::uint32_t hashUnits(QStringView units)
+{
+    std::uint32_t h = FnvOffset;
+    for (const QChar ch : units) {
+        h ^= ch.unicode();
+        h *= FnvPrime;
+    }
+    return finalMix(h);
+}
+
 } // namespace
 
 std::uint32_t ListModel::keyHash(const QString &key)
 {
     // The hash of the case-folded key; ASCII keys are folded on the way, without a copy.
-    std::uint32_t h = 2166136261u;
+    std::uint32_t h = FnvOffset;
     for (const QChar ch : key) {
         char16_t u = ch.unicode();
         if (u >= 0x80)
@@ -87,14 +95,9 @@ std::uint32_t ListModel::keyHash(const QString &key)
         if (u >= 'A' && u <= 'Z')
             u = static_cast<char16_t>(u + ('a' - 'A'));
         h ^= u;
-        h *= 16777619u;
+        h *= FnvPrime;
     }
-    h ^= h >> 16;
-    h *= 0x85ebca6bu;
-    h ^= h >> 13;
-    h *= 0xc2b2ae35u;
-    h ^= h >> 16;
-    return h;
+    return finalMix(h);
 }
 
 std::size_t ListModel::findKeySlot(const QString &key, std::uint32_t hash) const

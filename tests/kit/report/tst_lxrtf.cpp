@@ -568,6 +568,39 @@ private Q_SLOTS:
         QVERIFY(!out.contains(u"\\cf1 a"_s));
     }
 
+    void lineBeforeAFailedLabelKept_data()
+    {
+        QTest::addColumn<bool>("retryGroup");
+        QTest::newRow("group ignored") << false;
+        QTest::newRow("group retried") << true;
+    }
+
+    // A label that fails on a new line after its paragraph has closed the line before: the
+    // closed line stays in the report once, whether the section goes on or runs the label again.
+    void lineBeforeAFailedLabelKept()
+    {
+        QFETCH(bool, retryGroup);
+        Databases db;
+        db.add({frame(u"r"_s, u"RptH-"_s, 240), label(u"r"_s, u"RptH-"_s, 1, u"a"_s), label(u"r"_s, u"RptH-"_s, 2, u"b"_s, 0, 500)});
+        db.templates->Execute(u"UPDATE Report SET FontItalic = Null WHERE Caption = 'b'"_s);
+        LxKit::LxRTF rtf;
+        rtf.Initialize(db.templates);
+        m_boxes.addAnswer(Answer::Abort);   // the font of "b": abort up to the section
+        m_boxes.addAnswer(Answer::Ignore);  // and, run again, go on without it
+        bool retried = false;
+        connect(&rtf, &LxKit::LxRTF::Error, this, [&](const QString &routine, qint32 number, qint16 &result) {
+            // Left alone in TextParag, the abort travels up to the section.
+            if (number == 18 && routine.startsWith(u"[Group]"_s)) {
+                result = retryGroup && !retried ? 4 : 5;
+                retried = true;
+            }
+        });
+        QString out;
+        QCOMPARE(reporttest::errorOf([&] { out = rtf.Report(u"r"_s, db.data, OneRow); }), 0);
+        QCOMPARE(reporttest::countOf(out, u"\\cf1 a"_s), 1);
+        QCOMPARE(reporttest::countOf(out, u"\\cf1 b"_s), retryGroup ? 1 : 0);
+    }
+
     void reportWithoutDataQuery()
     {
         // No query argument and no Data row: reading the missing value fails with invalid use of
