@@ -4,7 +4,8 @@
 //
 //   RATIO <name> <ours ms> <peer ms> <ratio> <target> <pass|FAIL>
 //
-// (ratio = ours ÷ peer; the target is the largest ratio accepted), which scripts/bench collects.
+// (ratio = ours ÷ peer; the target is the largest ratio accepted), which scripts/bench collects;
+// a figure shown for reference only has "-" as its target and verdict.
 #pragma once
 
 #include <algorithm>
@@ -65,6 +66,13 @@ inline void printRatio(const char *name, const SideBySide &s, double target)
 {
     std::printf("RATIO %s %.3f %.3f %.3f %.2f %s\n", name, s.oursMs, s.peerMs, s.ratio, target,
                 s.ratio <= target ? "pass" : "FAIL");
+    std::fflush(stdout);
+}
+
+// A side-by-side figure shown for reference, with no target: its target and verdict are "-".
+inline void printReference(const char *name, const SideBySide &s)
+{
+    std::printf("RATIO %s %.3f %.3f %.3f - -\n", name, s.oursMs, s.peerMs, s.ratio);
     std::fflush(stdout);
 }
 

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -117,6 +118,51 @@ double plainSeconds()
     return seconds;
 }
 
+// What any reader that keeps the values pays before it makes a single one: every value read
+// through SQLite's value interface as GetRows reads it (the cell's value and kind, then its raw
+// content: the number, or the text's bytes without copying them), each kept in a cell of a
+// variant's size, the cells freed with the pass. No variant, text or date is made; a cell holds
+// the raw value and the kind.
+struct RawCell
+{
+    std::int64_t raw;
+    std::int64_t size;
+    std::int64_t spare;
+    std::int64_t kind;
+};
+static_assert(sizeof(RawCell) == sizeof(lx::Variant));
+
+std::size_t rawCellsPass(sqlite3 *h)
+{
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(h, Query, -1, &stmt, nullptr);
+    std::vector<RawCell> cells;
+    cells.reserve(static_cast<std::size_t>(Rows) * 6);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < 6; ++c) {
+            sqlite3_value *v = sqlite3_column_value(stmt, c);
+            RawCell cell{0, 0, 0, sqlite3_value_type(v)};
+            if (cell.kind == SQLITE_INTEGER) {
+                cell.raw = sqlite3_value_int64(v);
+            } else if (cell.kind == SQLITE_FLOAT) {
+                const double d = sqlite3_value_double(v);
+                std::memcpy(&cell.raw, &d, sizeof d);
+            } else if (cell.kind == SQLITE_TEXT) {
+                cell.raw = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(sqlite3_value_text(v)));
+                cell.size = sqlite3_value_bytes(v);
+            }
+            cells.push_back(cell);
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (cells.size() != static_cast<std::size_t>(Rows) * 6)
+        std::abort();
+    std::size_t sum = 0;
+    for (const RawCell &cell : cells)
+        sum += static_cast<std::size_t>(cell.kind);
+    return sum;
+}
+
 // One pass of QSqlQuery, forward-only, every value kept as the QVariant it gives.
 std::size_t qtPass(QSqlDatabase &db)
 {
@@ -187,10 +233,30 @@ void BM_GetRowsForwardOnly(benchmark::State &state)
     state.counters["ratio"] = best / plain;
 }
 
+// The floor of any GetRows of this shape, against the plain loop (counter "ratio", best pass
+// against best pass): reading each value through the value interface and keeping it raw in a
+// variant-sized cell, with nothing made of it.
+void BM_RawCellsFloor(benchmark::State &state)
+{
+    sqlite3 *h = nullptr;
+    sqlite3_open_v2(BenchFile::instance().path().toUtf8().constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const double plain = plainSeconds();
+    double best = 1e9;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(rawCellsPass(h));
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    sqlite3_close_v2(h);
+    state.SetItemsProcessed(state.iterations() * Rows);
+    state.counters["ratio"] = best / plain;
+}
+
 } // namespace
 
 BENCHMARK(BM_SqlitePlainLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetRowsForwardOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawCellsFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QSqlQueryForwardOnly)->Unit(benchmark::kMillisecond);
 
 namespace {
@@ -205,6 +271,9 @@ void printRatios()
     lxbench::printRatio("getrows/sqlite_loop",
                         lxbench::sideBySide([&] { getRowsPass(db); }, [&] { benchmark::DoNotOptimize(plainPass(h)); }, rounds),
                         1.2);
+    lxbench::printReference("getrows_floor/sqlite_loop",
+                            lxbench::sideBySide([&] { benchmark::DoNotOptimize(rawCellsPass(h)); },
+                                                [&] { benchmark::DoNotOptimize(plainPass(h)); }, rounds));
     sqlite3_close_v2(h);
     {
         QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ratios"));
