@@ -273,9 +273,7 @@ int main(int argc, char *argv[])
                     c.chart->Redraw();
                 },
                 [&] { c.plot->replot(QCustomPlot::rpImmediateRefresh); }, rounds);
-            std::printf("INFO chart_frame_drawn/qcustomplot %.3f %.3f %.3f (frame drawn afresh at "
-                        "every redraw)\n", drawn.oursMs, drawn.peerMs, drawn.ratio);
-            std::fflush(stdout);
+            lxbench::printInfo("chart_frame_drawn/qcustomplot", drawn, "frame drawn afresh at every redraw");
         }
         QtChartsPlot qtCharts(cases().at("line_1M").data);
         LxChart::ulxGrafico &chart = *cases().at("line_1M").chart;

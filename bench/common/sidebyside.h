@@ -4,8 +4,7 @@
 //
 //   RATIO <name> <ours ms> <peer ms> <ratio> <target> <pass|FAIL>
 //
-// (ratio = ours ÷ peer; the target is the largest ratio accepted), which scripts/bench collects;
-// a figure shown for reference only has "-" as its target and verdict.
+// (ratio = ours ÷ peer; the target is the largest ratio accepted), which scripts/bench collects.
 #pragma once
 
 #include <algorithm>
@@ -69,10 +68,11 @@ inline void printRatio(const char *name, const SideBySide &s, double target)
     std::fflush(stdout);
 }
 
-// A side-by-side figure shown for reference, with no target: its target and verdict are "-".
-inline void printReference(const char *name, const SideBySide &s)
+// A side-by-side figure shown for reference, with no target, as a line scripts/bench does not
+// collect: INFO <name> <ours ms> <peer ms> <ratio> (<remark>).
+inline void printInfo(const char *name, const SideBySide &s, const char *remark)
 {
-    std::printf("RATIO %s %.3f %.3f %.3f - -\n", name, s.oursMs, s.peerMs, s.ratio);
+    std::printf("INFO %s %.3f %.3f %.3f (%s)\n", name, s.oursMs, s.peerMs, s.ratio, remark);
     std::fflush(stdout);
 }
 

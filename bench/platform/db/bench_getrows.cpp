@@ -271,9 +271,10 @@ void printRatios()
     lxbench::printRatio("getrows/sqlite_loop",
                         lxbench::sideBySide([&] { getRowsPass(db); }, [&] { benchmark::DoNotOptimize(plainPass(h)); }, rounds),
                         1.2);
-    lxbench::printReference("getrows_floor/sqlite_loop",
-                            lxbench::sideBySide([&] { benchmark::DoNotOptimize(rawCellsPass(h)); },
-                                                [&] { benchmark::DoNotOptimize(plainPass(h)); }, rounds));
+    lxbench::printInfo("getrows_floor/sqlite_loop",
+                       lxbench::sideBySide([&] { benchmark::DoNotOptimize(rawCellsPass(h)); },
+                                           [&] { benchmark::DoNotOptimize(plainPass(h)); }, rounds),
+                       "values read and kept raw in variant-sized cells, nothing made of them");
     sqlite3_close_v2(h);
     {
         QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ratios"));
