@@ -161,6 +161,9 @@ public:
     Variant(T *) = delete;
     Variant(std::nullptr_t) = delete;
     Variant(Array a) : m_v(std::make_shared<Array>(std::move(a))) {}
+    // The same as null() and date(serial), made in place (as in a vector's emplace_back).
+    explicit Variant(NullValue v) : m_v(v) {}
+    explicit Variant(DateValue v) : m_v(v) {}
 
     [[nodiscard]] static Variant null() { Variant v; v.m_v = NullValue{}; return v; }
     [[nodiscard]] static Variant date(double serial) { Variant v; v.m_v = DateValue{serial}; return v; }

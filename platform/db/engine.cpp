@@ -21,7 +21,10 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace lx::db {
@@ -292,7 +295,9 @@ namespace detail {
 
 QString rowText(const unsigned char *text, int size)
 {
-    thread_local TextBlocks blocks;
+    // In the static TLS block (a few words): reached at a fixed offset from the thread pointer
+    // rather than through a lookup call on every text.
+    [[gnu::tls_model("initial-exec")]] thread_local TextBlocks blocks;
     return blocks.text(text, size);
 }
 
@@ -333,26 +338,53 @@ bool parseIsoDateBytes(const unsigned char *text, int size, double *serial)
 {
     if (!text || (size != 10 && size != 19))
         return false;
-    // Unsigned arithmetic: no field is negative, and it keeps the divisions cheap.
-    auto digits = [&](int from, int count, unsigned *out) {
-        unsigned v = 0;
-        for (int i = from; i < from + count; ++i) {
-            const unsigned d = static_cast<unsigned>(text[i]) - '0';
-            if (d > 9)
-                return false;
-            v = v * 10 + d;
-        }
-        *out = v;
-        return true;
+    // The text is read as three 64-bit words over the full form's pattern (a date alone keeps
+    // the pattern's time, 00:00:00), each word straight from the text's bytes: no byte beyond
+    // the text is read. XOR with the pattern leaves a zero where a separator is right and each
+    // digit's value where a digit is: a byte gives 0-9 exactly when it is '0'-'9'. A byte above
+    // 9 is caught by adding 0x76, which sets its high bit (bytes with the high bit already set are
+    // caught by it; no addition carries into the next byte).
+    auto load = [&](int at) {
+        std::uint64_t w;
+        std::memcpy(&w, text + at, 8);
+        if constexpr (std::endian::native == std::endian::big)
+            w = __builtin_bswap64(w);
+        return w;
     };
-    unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (!digits(0, 4, &year) || text[4] != '-' || !digits(5, 2, &month) || text[7] != '-' || !digits(8, 2, &day))
-        return false;
+    // Eight characters as the little-endian word they are in memory.
+    auto word8 = [](const char *c) {
+        std::uint64_t w = 0;
+        for (int i = 7; i >= 0; --i)
+            w = w << 8 | static_cast<unsigned char>(c[i]);
+        return w;
+    };
+    constexpr std::uint64_t Pattern0 = word8("0000-00-"), Pattern1 = word8("00 00:00"), Pattern2 = word8(":0000000");
+    std::uint64_t w0 = load(0), w1 = 0, w2 = 0;
     if (size == 19) {
-        if (text[10] != ' ' || !digits(11, 2, &hour) || text[13] != ':' || !digits(14, 2, &minute)
-            || text[16] != ':' || !digits(17, 2, &second))
-            return false;
+        w1 = load(8);
+        w2 = (load(11) >> 40) | (Pattern2 & ~std::uint64_t{0xffffff});
+    } else {
+        w1 = (load(2) >> 48) | (Pattern1 & ~std::uint64_t{0xffff});
+        w2 = Pattern2;
     }
+    w0 ^= Pattern0;
+    w1 ^= Pattern1;
+    w2 ^= Pattern2;
+    constexpr std::uint64_t High = 0x8080808080808080u, Above9 = 0x7676767676767676u;
+    auto notDigits = [&](std::uint64_t w) { return (w | (w + Above9)) & High; };
+    // The separators' bytes: 4 and 7 of the first word, 10 and 13 (2 and 5) of the second, 16
+    // (0) of the third.
+    const std::uint64_t bad = notDigits(w0) | notDigits(w1) | notDigits(w2) | (w0 & 0xff0000ff00000000u)
+        | (w1 & 0x0000ff0000ff0000u) | (w2 & 0xffu);
+    if (bad)
+        return false;
+    auto digit = [&](int at) {
+        const std::uint64_t w = at < 8 ? w0 : at < 16 ? w1 : w2;
+        return static_cast<unsigned>((w >> (8 * (at % 8))) & 0xff);
+    };
+    const unsigned year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+    const unsigned month = digit(5) * 10 + digit(6), day = digit(8) * 10 + digit(9);
+    const unsigned hour = digit(11) * 10 + digit(12), minute = digit(14) * 10 + digit(15), second = digit(17) * 10 + digit(18);
     static constexpr unsigned monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (year < 100 || month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59)
         return false;
@@ -433,13 +465,13 @@ Variant convertColumn(Variant raw, sqlite3_value *value, int storage, int fieldT
 // spares the per-call statement checks of the sqlite3_column_ accessors. The usual pairs of
 // stored and declared kinds are answered here, the variant made in place; the others go through
 // convertColumn, with the same results.
-void appendColumn(std::vector<Variant> &out, sqlite3_stmt *stmt, int col, int fieldType)
+[[gnu::always_inline]] inline void appendColumn(std::vector<Variant> &out, sqlite3_stmt *stmt, int col, int fieldType)
 {
     sqlite3_value *value = sqlite3_column_value(stmt, col);
     const int storage = sqlite3_value_type(value);
     switch (storage) {
     case SQLITE_NULL:
-        out.push_back(Variant::null());
+        out.emplace_back(Variant::NullValue{});
         return;
     case SQLITE_INTEGER: {
         const sqlite3_int64 i = sqlite3_value_int64(value);
@@ -481,7 +513,7 @@ void appendColumn(std::vector<Variant> &out, sqlite3_stmt *stmt, int col, int fi
         if (fieldType == dbDate || fieldType == 0) {
             double serial = 0;
             if (parseIsoDateBytes(text, size, &serial)) {
-                out.push_back(Variant::date(serial));
+                out.emplace_back(Variant::DateValue{serial});
                 return;
             }
         }

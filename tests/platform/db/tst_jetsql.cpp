@@ -1,7 +1,9 @@
 // Tests of the Jet dialect translation (translateJet) and its error numbers, the field type codes
-// of declared column types, the stored date text and Jet LIKE patterns.
+// of declared column types, the stored date text (as text and as the bytes rows are read from)
+// and Jet LIKE patterns.
 #include "platform/core/datetime.h"
 #include "platform/core/error.h"
+#include "platform/db/engine_p.h"
 #include "platform/db/jetfunctions.h"
 #include "platform/db/jetsql.h"
 
@@ -29,6 +31,7 @@ private Q_SLOTS:
     void isoDateText();
     void parseIsoDateTextRejects_data();
     void parseIsoDateTextRejects();
+    void isoDateBytesReadAsText();
     void like_data();
     void like();
 };
@@ -355,6 +358,63 @@ void tst_JetSql::parseIsoDateTextRejects()
     double serial = 42;
     QVERIFY(!lx::db::parseIsoDateText(text, &serial));
     QCOMPARE(serial, 42.0);
+}
+
+// Rows read stored dates from their bytes; that reading must accept and give exactly what the
+// text's does. Compared on the valid texts of many days and times, and on each of them with every
+// position changed to characters just beside or unlike the expected ones.
+void tst_JetSql::isoDateBytesReadAsText()
+{
+    auto compareBoth = [](const QByteArray &bytes) {
+        double fromText = 42, fromBytes = 42;
+        const bool textOk = lx::db::parseIsoDateText(QString::fromLatin1(bytes), &fromText);
+        const bool bytesOk = lx::db::detail::parseIsoDateBytes(reinterpret_cast<const unsigned char *>(bytes.constData()),
+                                                               static_cast<int>(bytes.size()), &fromBytes);
+        if (textOk != bytesOk || (textOk && fromText != fromBytes)) {
+            qWarning("%s: text %d %.17g, bytes %d %.17g", bytes.constData(), int(textOk), fromText, int(bytesOk), fromBytes);
+            return false;
+        }
+        return true;
+    };
+    QVERIFY(!lx::db::detail::parseIsoDateBytes(nullptr, 10, nullptr));
+    const char changes[] = {'0' - 1, '9' + 1, '0', '9', '-', ':', ' ', '/', 'T', '\0', '\x7f', '\x80', '\xb0', '\xff'};
+    int valid = 0;
+    // Days over the whole range (year 100 to 9999, ends of months and leap days included), each
+    // with a time that moves through the day, and the date alone.
+    const double first = lx::date::serial(100, 1, 1), last = lx::date::serial(9999, 12, 31);
+    int step = 0;
+    for (double day = first; day <= last; day += 1 + (step++ % 97)) {
+        const lx::date::Parts p = lx::date::split(day);
+        const int seconds = (step * 7919) % 86400;
+        const QByteArray full = QStringLiteral("%1-%2-%3 %4:%5:%6")
+                                    .arg(p.year, 4, 10, QLatin1Char('0'))
+                                    .arg(p.month, 2, 10, QLatin1Char('0'))
+                                    .arg(p.day, 2, 10, QLatin1Char('0'))
+                                    .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+                                    .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                                    .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+                                    .toLatin1();
+        for (const QByteArray &text : {full, full.left(10)}) {
+            QVERIFY(compareBoth(text));
+            ++valid;
+            if (step % 200 != 0)
+                continue;
+            for (qsizetype at = 0; at < text.size(); ++at) {
+                for (const char c : changes) {
+                    QByteArray changed = text;
+                    changed[at] = c;
+                    QVERIFY(compareBoth(changed));
+                }
+            }
+        }
+    }
+    QVERIFY(valid > 1000);
+    // The calendar's edges and the texts the reading refuses.
+    for (const char *text : {"2024-02-29", "2023-02-29", "1900-02-29", "2000-02-29", "2024-04-31", "2024-12-31 23:59:59",
+                             "0100-01-01 00:00:00", "0099-12-31", "2024-00-10", "2024-01-00", "2024-01-32", "2024-01-02 24:00:00",
+                             "2024-01-02 23:60:00", "2024-01-02 23:59:60", "2024-01-02T10:20:30", "2024-01-02 10:20",
+                             "2024-01-02 10:20:30x", "2024-1-02", "", "2024/01/02"})
+        QVERIFY2(compareBoth(QByteArray(text)), text);
 }
 
 void tst_JetSql::like_data()
