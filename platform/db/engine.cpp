@@ -464,7 +464,8 @@ Variant convertColumn(Variant raw, sqlite3_value *value, int storage, int fieldT
 // value is read through the column's sqlite3_value (the connections are single-threaded), which
 // spares the per-call statement checks of the sqlite3_column_ accessors. The usual pairs of
 // stored and declared kinds are answered here, the variant made in place; the others go through
-// convertColumn, with the same results.
+// convertColumn, with the same results. It is inlined into the row loops: for a plain cell the
+// call cost as much as the cell's own work.
 [[gnu::always_inline]] inline void appendColumn(std::vector<Variant> &out, sqlite3_stmt *stmt, int col, int fieldType)
 {
     sqlite3_value *value = sqlite3_column_value(stmt, col);
