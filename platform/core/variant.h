@@ -161,12 +161,12 @@ public:
     Variant(T *) = delete;
     Variant(std::nullptr_t) = delete;
     Variant(Array a) : m_v(std::make_shared<Array>(std::move(a))) {}
-    // The same as null() and date(serial), made in place (as in a vector's emplace_back).
+    // Null and a date, also made in place by these (as in a vector's emplace_back).
     explicit Variant(NullValue v) : m_v(v) {}
     explicit Variant(DateValue v) : m_v(v) {}
 
-    [[nodiscard]] static Variant null() { Variant v; v.m_v = NullValue{}; return v; }
-    [[nodiscard]] static Variant date(double serial) { Variant v; v.m_v = DateValue{serial}; return v; }
+    [[nodiscard]] static Variant null() { return Variant(NullValue{}); }
+    [[nodiscard]] static Variant date(double serial) { return Variant(DateValue{serial}); }
     [[nodiscard]] static Variant error(std::int32_t code) { Variant v; v.m_v = ErrorValue{code}; return v; }
     [[nodiscard]] static Variant object(std::shared_ptr<Object> o);
     [[nodiscard]] static Variant qobject(QObject *o);
